@@ -9,6 +9,9 @@ set(TIKORA_WARNINGS -Wall -Wextra -Wshadow -Wformat=2 -Werror)
 
 function(tikora_library name)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _sources)
+    return()  # a folder without sources yet
+  endif()
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TIKORA_WARNINGS})
