@@ -39,6 +39,7 @@ struct FILETIME {
 // Error numbers of the system calls below.
 enum : DWORD {
     ERROR_SUCCESS = 0,
+    ERROR_GEN_FAILURE = 31,
     ERROR_INVALID_PARAMETER = 87,
     ERROR_PRIVILEGE_NOT_HELD = 1314,
 };
@@ -52,11 +53,16 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME *st, FILETIME *ft);
 BOOL FileTimeToSystemTime(const FILETIME *ft, SYSTEMTIME *st);
 // Milliseconds since an arbitrary start; wraps after 2^32 ms.
 DWORD timeGetTime(void);
+// Always waits in real time, also while the fake clock is installed.
 void Sleep(DWORD ms);
 
 // Last error of the calling thread.
 DWORD GetLastError(void);
 void SetLastError(DWORD err);
+
+// True when every field lies in its range (years 1601..30827, the day
+// within its month); wDayOfWeek is not looked at.
+bool systemtime_is_valid(const SYSTEMTIME *st);
 
 // Helpers on FILETIME as one 64-bit count.
 uint64_t filetime_to_u64(const FILETIME *ft);
@@ -68,9 +74,12 @@ FILETIME filetime_from_u64(uint64_t units);
 void clock_use_fake(uint64_t filetime_units, DWORD tick_ms);
 void clock_use_real(void);
 void clock_fake_set(uint64_t filetime_units);
-// Moves wall time and the tick forward together (ms may be negative for wall
-// time only when set_back is used).
+// Moves wall time and the tick together by ms (a negative ms moves both back;
+// the tick wraps like the real one).
 void clock_fake_step_ms(int64_t ms);
+// After every read of wall time the fake moves by ms on its own (0: it stands
+// still). Lets a test see how many readings a computation takes.
+void clock_fake_step_per_read_ms(int64_t ms);
 void clock_fake_set_tick(DWORD tick_ms);
 // The next SetSystemTime calls on the fake fail with this error (0: succeed).
 void clock_fake_fail_set(DWORD err);
