@@ -152,6 +152,31 @@ TEST(SplitArgs, EveryByteValueIsSafe)
         EXPECT_LT(w.size(), static_cast<size_t>(SPLIT_ARGS_BUFFER_SIZE));
 }
 
+// Random texts of all byte values, weighted towards quotes and separators:
+// nothing read or written out of bounds (watched by the sanitizer build), and
+// the words are never more nor longer than the limits allow.
+TEST(SplitArgs, RandomBytesKeepTheLimits)
+{
+    const char favoured[] = {' ', '\t', '\n', '"', '\'', '\x01', '\r'};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(next() % 1500, 'a');
+        for (char &ch : text)
+            ch = next() % 3 == 0 ? favoured[next() % sizeof favoured] : static_cast<char>(1 + next() % 255);
+        int count = 0;
+        std::vector<std::string> words = split(text, &count);
+        ASSERT_LE(count, SPLIT_ARGS_MAX_WORDS);
+        size_t total = 0;
+        for (const std::string &w : words)
+            total += w.size() + 1;
+        ASSERT_LE(total, static_cast<size_t>(SPLIT_ARGS_BUFFER_SIZE));
+    }
+}
+
 TEST(SkipHelpers, StopAtTheRightByte)
 {
     const char text[] = "\r\n\tGPS";
