@@ -1,0 +1,19 @@
+// tests/sandbox: checks that a network test runs inside the private
+// namespaces made by tests/sandbox/in-sandbox, and a way to rename the
+// machine there. Test-only code; it uses the POSIX calls directly.
+#pragma once
+
+// True inside in-sandbox: its environment mark is set and loopback is the
+// only network interface.
+bool sandbox_active(void);
+// Ends the program with a message when it does not run inside the sandbox,
+// so no network test ever starts servers or sends packets outside it.
+void sandbox_require(void);
+// Sets the host name of the sandbox's own host-name namespace; false, with
+// nothing changed, when this process shares the machine's namespace.
+bool sandbox_set_host_name(const char *name);
+
+// Names of in-sandbox's hosts file.
+#define SANDBOX_NTP_A "ntp-a.test"          // 127.0.0.5
+#define SANDBOX_NTP_B "ntp-b.test"          // 127.0.0.6
+#define SANDBOX_LONG_HOST_NAME "tikora-sandbox-host-name-of-sixty-four-characters-for-long-names"  // 127.0.0.9
