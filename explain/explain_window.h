@@ -14,10 +14,6 @@ inline constexpr int EXPLAIN_LINK_BOXES = 16;
 // A link text longer than this is drawn but gets no box.
 inline constexpr int EXPLAIN_LINK_MAX = 1024;
 
-// The two web sites the help and explanation pages live on (plain http).
-inline constexpr const char EXPLAIN_HELP_SITE[] = "http://help.tikora.example";
-inline constexpr const char EXPLAIN_SECOND_SITE[] = "http://www.tikora.example";
-
 // Opens an Explain window showing lines, then links (each list ends at its
 // first null entry; a null list is empty) and runs a message loop for all
 // windows of the thread until a quit message arrives; returns its wParam.
