@@ -144,6 +144,9 @@ ui_dialog_state backend_file_poll(int dialog, const char **path);
 
 void backend_beep(UINT type);
 
+// SetTimer asks first; false refuses the timer (SetTimer then returns 0).
+bool backend_set_timer(HWND hwnd, UINT_PTR id, UINT periodMs);
+
 // ---- Waiting -------------------------------------------------------------------
 
 struct ui_thread;  // the core's record of one thread that owns windows
@@ -192,6 +195,9 @@ void ui_input_send(const ui_input *in);
 // input, paints, timers) without blocking; a quit stays pending. Returns how
 // many things it ran.
 int ui_pump(void);
+// Owner thread, for tests between cases: destroys the calling thread's
+// windows, kills their timers and empties its queue (a pending quit too).
+void ui_thread_reset(void);
 
 // ---- Looking at windows (tests, backends) --------------------------------------
 

@@ -18,19 +18,28 @@
 
 #include "platform/ui/backend.h"
 
-// Forgets recorded drawing, boxes, dialogs, beeps and queued answers; metrics,
-// frame and default window rectangle back to their defaults; boxes not held.
+// Between test cases: destroys the calling thread's windows and empties its
+// queue (ui_thread_reset), then forgets recorded drawing, boxes, dialogs,
+// beeps, queued answers and planned failures; metrics, frame and default
+// window rectangle back to their defaults; dialogs not held.
 void headless_reset(void);
 
 // ---- Geometry and metrics ----------------------------------------------------
 
-// The system font's metrics (default 7 and 16). A created font reports its
-// own lfWidth / |lfHeight| where they are nonzero.
+// The system font's metrics (default tmAveCharWidth 7, tmHeight 16, ascent
+// 13, descent 3, no leading, tmPitchAndFamily 1 = variable pitch). A created
+// font reports its own lfWidth / |lfHeight| where they are nonzero. Text
+// extents are length x tmAveCharWidth by tmHeight.
 void headless_set_text_metrics(int aveCharWidth, int height);
 // All fields of the system font's metrics at once.
 void headless_set_text_metrics_full(const TEXTMETRICA *tm);
 // Outer rectangle of CW_USEDEFAULT windows (default (0, 0) 800 x 600).
 void headless_set_default_rect(int x, int y, int width, int height);
+// The next count creations of windows of this class (case-insensitive)
+// fail: CreateWindowExA returns null with ERROR_NOT_ENOUGH_MEMORY.
+void headless_fail_creations(const char *className, int count);
+// The next count SetTimer calls fail.
+void headless_fail_timers(int count);
 // Outer-to-client distances of top-level windows (default all 0).
 void headless_set_frame(int left, int top, int right, int bottom);
 

@@ -1,0 +1,309 @@
+// platform/ui controls: the built-in "BUTTON", "EDIT", "STATIC" and
+// "SysIPAddress32" windows, their notifications to the parent, owner-drawn
+// buttons, keyboard focus, and how user input reaches them.
+#include <string>
+
+#include "platform/ui/core.h"
+
+namespace {
+
+bool is_edit_like(ui_kind kind) { return kind == UI_KIND_EDIT || kind == UI_KIND_IPADDRESS; }
+
+bool is_button(ui_kind kind) { return kind == UI_KIND_BUTTON || kind == UI_KIND_OWNERDRAW; }
+
+void notify_parent(HWND control, WORD code) {
+    HWND parent;
+    int id;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        ui_window *w = ui_find_locked(control);
+        if (!w || !w->parent) return;
+        parent = w->parent;
+        id = w->id;
+    }
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM((unsigned)id, code), (LPARAM)control);
+}
+
+void clamp_selection(ui_window *w) {
+    int length = (int)w->text.size();
+    if (w->sel_start > length) w->sel_start = length;
+    if (w->sel_end > length) w->sel_end = length;
+}
+
+}  // namespace
+
+void ui_ip_parse(ui_window *w, const char *text) {
+    for (int &field : w->ip_fields) field = -1;
+    const char *p = text ? text : "";
+    for (int i = 0; i < 4 && *p; ++i) {
+        while (*p == ' ') ++p;
+        int value = -1;
+        while (*p >= '0' && *p <= '9') {
+            value = (value < 0 ? 0 : value) * 10 + (*p - '0');
+            if (value > 255) value = 255;
+            ++p;
+        }
+        w->ip_fields[i] = value;
+        while (*p && *p != '.') ++p;
+        if (*p == '.') ++p;
+    }
+}
+
+std::string ui_ip_display(const ui_window *w) {
+    bool blank = true;
+    for (int field : w->ip_fields) blank = blank && field < 0;
+    if (blank) return "";
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        if (i) out += '.';
+        if (w->ip_fields[i] >= 0) out += std::to_string(w->ip_fields[i]);
+    }
+    return out;
+}
+
+std::string ui_ip_text(const ui_window *w) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        if (i) out += '.';
+        out += std::to_string(w->ip_fields[i] < 0 ? 0 : w->ip_fields[i]);
+    }
+    return out;
+}
+
+void ui_draw_item(HWND button, UINT action) {
+    HWND parent;
+    DRAWITEMSTRUCT item{};
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        ui_window *w = ui_find_locked(button);
+        if (!w || w->kind != UI_KIND_OWNERDRAW || !ui_visible_locked(w)) return;
+        parent = w->parent;
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = (UINT)w->id;
+        item.itemAction = action;
+        item.itemState = w->pressed ? ODS_SELECTED : 0;
+        item.hwndItem = button;
+        item.rcItem = ui_client_rect_locked(w);
+    }
+    item.hDC = ui_dc_create(button);
+    SendMessageA(parent, WM_DRAWITEM, (WPARAM)item.CtlID, (LPARAM)&item);
+    ui_dc_destroy(item.hDC);
+}
+
+void ui_set_focus(HWND hwnd) {
+    std::shared_ptr<ui_thread> t = ui_current_thread(true);
+    HWND old;
+    bool old_edit = false, new_edit = false;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        old = t->focus;
+        if (old == hwnd) return;
+        t->focus = hwnd;
+        if (ui_window *w = ui_find_locked(old)) old_edit = is_edit_like(w->kind);
+        if (ui_window *w = ui_find_locked(hwnd)) new_edit = is_edit_like(w->kind);
+    }
+    if (old_edit) notify_parent(old, EN_KILLFOCUS);
+    if (new_edit) notify_parent(hwnd, EN_SETFOCUS);
+}
+
+LRESULT ui_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::shared_ptr<ui_window> w = ui_find(hwnd);
+    if (!w) return 0;
+    std::mutex &lock = ui_core().lock;
+    switch (message) {
+    case WM_SETTEXT: {
+        std::string shown;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            const char *text = lParam ? (const char *)lParam : "";
+            if (w->kind == UI_KIND_IPADDRESS) {
+                ui_ip_parse(w.get(), text);
+                w->text = ui_ip_display(w.get());
+            } else {
+                w->text = text;
+            }
+            w->sel_start = w->sel_end = 0;
+            shown = w->text;
+        }
+        backend_set_text(hwnd, shown.c_str());
+        if (w->kind == UI_KIND_OWNERDRAW) ui_draw_item(hwnd, ODA_DRAWENTIRE);
+        if (is_edit_like(w->kind)) notify_parent(hwnd, EN_CHANGE);
+        return TRUE;
+    }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+        if (w->kind != UI_KIND_IPADDRESS) break;
+        std::string text;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            text = ui_ip_text(w.get());
+        }
+        if (message == WM_GETTEXTLENGTH) return (LRESULT)text.size();
+        return ui_copy_text(text, wParam, lParam);
+    }
+    case EM_SETSEL: {
+        if (w->kind != UI_KIND_EDIT) return 0;
+        int start, end;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            int length = (int)w->text.size();
+            start = (int)(intptr_t)wParam;
+            end = (int)lParam;
+            if (start == -1) {
+                start = end = w->sel_end;  // drop the selection, keep the caret
+            } else {
+                if (start < 0) start = 0;
+                if (end < 0 || end > length) end = length;
+                if (start > length) start = length;
+                if (start > end) {
+                    int swap = start;
+                    start = end;
+                    end = swap;
+                }
+            }
+            w->sel_start = start;
+            w->sel_end = end;
+        }
+        backend_set_selection(hwnd, start, end);
+        return 0;
+    }
+    case EM_REPLACESEL: {
+        if (w->kind != UI_KIND_EDIT) return 0;
+        const char *insert = lParam ? (const char *)lParam : "";
+        std::string shown;
+        int caret;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            clamp_selection(w.get());
+            w->text.replace((size_t)w->sel_start, (size_t)(w->sel_end - w->sel_start), insert);
+            caret = w->sel_start + (int)std::string(insert).size();
+            w->sel_start = w->sel_end = caret;
+            shown = w->text;
+        }
+        backend_set_text(hwnd, shown.c_str());
+        backend_set_selection(hwnd, caret, caret);
+        notify_parent(hwnd, EN_CHANGE);
+        return 0;
+    }
+    case EM_SETREADONLY: {
+        if (w->kind != UI_KIND_EDIT) return FALSE;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            w->readonly = wParam != 0;
+        }
+        backend_set_readonly(hwnd, wParam != 0);
+        return TRUE;
+    }
+    case WM_SETFONT: {
+        LOGFONTA font{};
+        bool system = true;
+        if (wParam && !ui_font_of((HGDIOBJ)wParam, &font, &system)) return 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            w->has_font = !system;
+            w->font = system ? LOGFONTA{} : font;
+        }
+        backend_set_font(hwnd, system ? nullptr : &font);
+        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    case WM_PAINT: {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            w->has_update = false;
+            w->update_erase = false;
+            w->update = RECT{0, 0, 0, 0};
+        }
+        // The toolkit draws the other controls itself.
+        if (w->kind == UI_KIND_OWNERDRAW) ui_draw_item(hwnd, ODA_DRAWENTIRE);
+        return 0;
+    }
+    default: break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+bool ui_input_handle(const ui_input *in, MSG *msg) {
+    *msg = MSG{};
+    msg->hwnd = in->hwnd;
+    std::shared_ptr<ui_window> w = in->hwnd ? ui_find(in->hwnd) : nullptr;
+    if (in->kind == UI_INPUT_FOCUS) {
+        if (!in->hwnd || w) ui_set_focus(in->hwnd);
+        return false;
+    }
+    if (!w || w->owner->id != std::this_thread::get_id()) return false;
+    switch (in->kind) {
+    case UI_INPUT_PRESS:
+        if (!is_button(w->kind)) return false;
+        ui_set_focus(in->hwnd);
+        {
+            std::lock_guard<std::mutex> guard(ui_core().lock);
+            w->pressed = true;
+        }
+        ui_draw_item(in->hwnd, ODA_SELECT);
+        return false;
+    case UI_INPUT_RELEASE: {
+        if (!is_button(w->kind)) return false;
+        bool was;
+        {
+            std::lock_guard<std::mutex> guard(ui_core().lock);
+            was = w->pressed;
+            w->pressed = false;
+        }
+        if (!was) return false;
+        ui_draw_item(in->hwnd, ODA_SELECT);
+        if (in->inside) notify_parent(in->hwnd, BN_CLICKED);
+        return false;
+    }
+    case UI_INPUT_TEXT: {
+        if (!is_edit_like(w->kind)) return false;
+        {
+            std::lock_guard<std::mutex> guard(ui_core().lock);
+            if (w->readonly) return false;
+            if (w->kind == UI_KIND_IPADDRESS) {
+                ui_ip_parse(w.get(), in->text);
+                w->text = ui_ip_display(w.get());
+            } else {
+                w->text = in->text ? in->text : "";
+                w->sel_start = w->sel_end = (int)w->text.size();
+            }
+        }
+        // The toolkit already shows what the user typed.
+        notify_parent(in->hwnd, EN_CHANGE);
+        return false;
+    }
+    case UI_INPUT_MOUSE:
+        msg->message = in->message;
+        msg->lParam = MAKELPARAM((unsigned)in->x, (unsigned)in->y);
+        return true;
+    case UI_INPUT_SCROLL:
+        msg->message = in->bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+        msg->wParam = MAKEWPARAM((unsigned)in->code, (unsigned)in->pos);
+        return true;
+    case UI_INPUT_MENU:
+        msg->message = WM_COMMAND;
+        msg->wParam = MAKEWPARAM((unsigned)in->id, 0);
+        return true;
+    case UI_INPUT_CLOSE:
+        msg->message = WM_CLOSE;
+        return true;
+    case UI_INPUT_SIZE: {
+        RECT client;
+        {
+            std::lock_guard<std::mutex> guard(ui_core().lock);
+            w->rect = in->rect;
+            client = ui_client_rect_locked(w.get());
+        }
+        if (w->proc)
+            ui_call_proc(in->hwnd, WM_SIZE, 0,
+                         MAKELPARAM((unsigned)client.right, (unsigned)client.bottom));
+        InvalidateRect(in->hwnd, nullptr, TRUE);
+        return false;
+    }
+    case UI_INPUT_EXPOSE:
+        InvalidateRect(in->hwnd, &in->rect, TRUE);
+        return false;
+    case UI_INPUT_FOCUS: return false;
+    }
+    return false;
+}
