@@ -1,0 +1,152 @@
+// ntp/exchange: ntproto, one request and one reply over a UDP socket, with
+// its result codes and last-error text.
+#include "ntp/exchange.h"
+
+#include "ntp/address_text.h"
+#include "platform/net/winsock.h"
+
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Process-wide working state of the one exchange that may run at a time.
+uint32_t server_address;
+wsock::sockaddr_in server_socket_address;
+uint8_t send_buffer[NTP_PACKET_SIZE];
+char receive_buffer[1024];
+char error_text[NTPROTO_ERROR_TEXT_SIZE];
+// Any Linux host name fits.
+char own_host_name[HOST_NAME_MAX + 1];
+
+__attribute__((format(printf, 1, 2))) void set_error(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(error_text, sizeof error_text, format, args);  // cut to the buffer
+    va_end(args);
+}
+
+int finish(wsock::SOCKET s, int code)
+{
+    if (s != wsock::INVALID_SOCKET)
+        wsock::closesocket(s);
+    return code;
+}
+
+int receive_failure(int wsa_error)
+{
+    if (wsa_error == wsock::WSAECONNRESET)
+        set_error("recv: Connection reset by peer.");
+    else
+        set_error("recv: WSAerr=%d,Winerr=%d", wsa_error, static_cast<int>(GetLastError()));
+    return NTPROTO_RECEIVE;
+}
+
+// Waits for the reply and receives it; the number of bytes, or -1 with the
+// code in *code. The socket is non-blocking, so a readiness without data
+// (which poll may report) sends us back to the wait with the time left
+// instead of blocking in the receive.
+int wait_and_receive(wsock::SOCKET s, int timeout_ms, int *code)
+{
+    const DWORD start = timeGetTime();
+    int left = timeout_ms > 0 ? timeout_ms : 0;
+    for (;;) {
+        wsock::fd_set readable;
+        wsock::fd_set_clear(&readable);
+        wsock::fd_set_add(s, &readable);
+        const wsock::timeval tv = {left / 1000, (left % 1000) * 1000L};
+        const int ready = wsock::select(0, &readable, nullptr, nullptr, &tv);
+        if (ready == 0) {
+            set_error("timeout");
+            *code = NTPROTO_TIMEOUT;
+            return -1;
+        }
+        if (ready < 0) {
+            *code = receive_failure(wsock::WSAGetLastError());
+            return -1;
+        }
+        if (wsock::__WSAFDIsSet(s, &readable)) {
+            const int got = wsock::recv(s, receive_buffer, sizeof receive_buffer, 0);
+            if (got >= 0)
+                return got;
+            const int err = wsock::WSAGetLastError();
+            if (err != wsock::WSAEWOULDBLOCK) {
+                *code = receive_failure(err);
+                return -1;
+            }
+        }
+        const int elapsed = static_cast<int>(timeGetTime() - start);
+        left = timeout_ms - elapsed;
+        if (left <= 0) {
+            set_error("timeout");
+            *code = NTPROTO_TIMEOUT;
+            return -1;
+        }
+    }
+}
+
+}  // namespace
+
+int ntproto(const char *address_text, ntp_result *result, int timeout_ms)
+{
+    set_error("unknown");
+    const ntp_packet request = ntp_build_request(3);
+    memcpy(send_buffer, request.bytes, sizeof send_buffer);
+    // A text that does not convert leaves 255.255.255.255, which connect
+    // refuses; the exchange goes on and fails there.
+    textToAddr(address_text, &server_address);
+
+    const wsock::SOCKET s = wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0);
+    wsock::u_long non_blocking = 1;
+    if (s == wsock::INVALID_SOCKET || wsock::ioctlsocket(s, wsock::FIONBIO, &non_blocking) != 0) {
+        set_error("cannot get s-socket");
+        return finish(s, NTPROTO_NO_SOCKET);
+    }
+
+    memset(&server_socket_address, 0, sizeof server_socket_address);
+    server_socket_address.sin_family = wsock::AF_INET;
+    server_socket_address.sin_port = wsock::htons(123);
+    server_socket_address.sin_addr.s_addr = server_address;
+
+    own_host_name[0] = '\0';
+    if (wsock::gethostname(own_host_name, sizeof own_host_name) != 0)
+        own_host_name[0] = '\0';
+    if (own_host_name[0] == '\0' || !wsock::gethostbyname(own_host_name)) {
+        set_error("error in gethostbyname(%s)", own_host_name);
+        return finish(s, NTPROTO_NO_OWN_NAME);
+    }
+
+    const double t1 = pc_seconds();
+    if (wsock::connect(s, reinterpret_cast<const wsock::sockaddr *>(&server_socket_address),
+                       sizeof server_socket_address) != 0) {
+        set_error("error in connect");
+        return finish(s, NTPROTO_CONNECT);
+    }
+    if (wsock::send(s, reinterpret_cast<const char *>(send_buffer), sizeof send_buffer, 0) < 0) {
+        set_error("fatal error has occured in send");
+        return finish(s, NTPROTO_SEND);
+    }
+
+    int code = NTPROTO_OK;
+    const int got = wait_and_receive(s, timeout_ms, &code);
+    if (got < 0)
+        return finish(s, code);
+    const double t4 = pc_seconds();
+    if (got < NTP_PACKET_SIZE) {
+        // Never decode what an earlier reply left in the buffer.
+        set_error("recv: short reply (%d bytes)", got);
+        return finish(s, NTPROTO_RECEIVE);
+    }
+
+    ntp_result reply;
+    reply.delay = ntp_delay_ms(t1, t4);
+    ntp_decode_reply(reinterpret_cast<const uint8_t *>(receive_buffer), &reply);
+    reply.offset = ntp_offset(t4, reply.delay, reply.transmit);
+    *result = reply;
+    return finish(s, NTPROTO_OK);
+}
+
+const char *ntproto_error_text(void) { return error_text; }

@@ -1,0 +1,427 @@
+// Tests of ntp/exchange inside the network sandbox: every result code with
+// its exact text against the scripted responder, failures that leave the
+// caller's result alone, the wait (timeout, late replies, signals), the own
+// host name, descriptor hygiene over many exchanges, and agreement with
+// ntpdig against chronyd.
+#include "ntp/exchange.h"
+
+#include "platform/clock/clock.h"
+#include "platform/net/winsock.h"
+#include "tests/sandbox/chronyd.h"
+#include "tests/sandbox/ntpdig.h"
+#include "tests/sandbox/responder.h"
+#include "tests/sandbox/sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono;
+
+namespace {
+
+const bool in_sandbox = (sandbox_require(), true);
+
+// A result the exchange must not touch when it fails.
+ntp_result untouched_result()
+{
+    ntp_result r;
+    memset(&r, 0xA5, sizeof r);
+    return r;
+}
+
+bool same_result(const ntp_result &a, const ntp_result &b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+int open_descriptors()
+{
+    DIR *d = opendir("/proc/self/fd");
+    int n = 0;
+    while (readdir(d))
+        n++;
+    closedir(d);
+    return n;
+}
+
+// A responder on 127.0.0.5 for one test.
+class Exchange : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        responder_stop(server);
+        clock_use_real();
+    }
+    void serve(const responder_config &config)
+    {
+        responder_stop(server);
+        server = responder_start(&config);
+        ASSERT_NE(server, nullptr);
+    }
+    responder *server = nullptr;
+};
+
+struct AnswerCase {
+    uint8_t stratum, version;
+    uint32_t refid;
+    double server_ahead_s;
+};
+
+TEST_F(Exchange, DecodesWhatTheServerAnswers)
+{
+    const AnswerCase cases[] = {
+        {1, 3, 0x50505300u, 2.5},     // "PPS", the server 2.5 s ahead
+        {2, 4, 0x7F000001u, -3600.25},  // the address of its source, an hour behind
+        {255, 7, 0x4C4F434Cu, 0.0},
+        {0, 0, 0x52415445u, 86400.0 * 3},  // "RATE", a kiss of death is decoded too
+    };
+    for (const AnswerCase &c : cases) {
+        SCOPED_TRACE(c.refid);
+        responder_config config = responder_defaults("127.0.0.5");
+        config.stratum = c.stratum;
+        config.version = c.version;
+        config.refid = c.refid;
+        config.offset_s = c.server_ahead_s;
+        serve(config);
+
+        ntp_result r = untouched_result();
+        ASSERT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
+        EXPECT_STREQ(ntproto_error_text(), "unknown");
+        EXPECT_EQ(r.stratum, c.stratum);
+        EXPECT_EQ(r.version, c.version);
+        EXPECT_EQ(r.refid, c.refid);
+        EXPECT_GE(r.delay, 0);
+        EXPECT_LT(r.delay, 500);
+        // PC minus server; PC readings and the transmit fraction are cut to
+        // 1 ms and 1/1024 s.
+        EXPECT_NEAR(r.offset, -c.server_ahead_s, 0.01);
+    }
+}
+
+TEST_F(Exchange, SendsTheVersionThreeRequest)
+{
+    serve(responder_defaults("127.0.0.5"));
+    ntp_result r;
+    ASSERT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
+    uint8_t request[1024];
+    ASSERT_EQ(responder_last_request(server, request), NTP_PACKET_SIZE);
+    const ntp_packet expected = ntp_build_request(3);
+    EXPECT_EQ(memcmp(request, expected.bytes, NTP_PACKET_SIZE), 0);
+}
+
+TEST_F(Exchange, TakesTheClockJustBeforeConnectAndRightAfterTheReply)
+{
+    // Server transmit time 1700000000.5 (1/1024 steps are exact here).
+    responder_config config = responder_defaults("127.0.0.5");
+    config.fixed_transmit = (1700000000ull + 2208988800ull) << 32 | 0x80000000u;
+    serve(config);
+    clock_use_fake(116444736000000000ull + 1700000001000ull * 10000u, 0);
+    clock_fake_step_per_read_ms(125);
+
+    ntp_result r;
+    ASSERT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
+    EXPECT_EQ(r.delay, 125);  // exactly two readings, 125 ms apart
+    EXPECT_EQ(r.transmit, 1700000000.5);
+    EXPECT_EQ(r.offset, 1700000001.125 - (0.0625 + 1700000000.5));
+}
+
+struct FailureCase {
+    const char *name;
+    responder_config config;
+    const char *address;
+    int timeout_ms;
+    int code;
+    const char *text;
+};
+
+responder_config behaving(responder_behaviour b, int delay_ms, int reply_bytes)
+{
+    responder_config c = responder_defaults("127.0.0.5");
+    c.behaviour = b;
+    c.delay_ms = delay_ms;
+    c.reply_bytes = reply_bytes;
+    return c;
+}
+
+TEST_F(Exchange, FailuresGiveTheirCodeAndTextAndLeaveTheResult)
+{
+    const FailureCase cases[] = {
+        {"silent", behaving(RESPOND_SILENT, 0, 0), "127.0.0.5", 100, NTPROTO_TIMEOUT, "timeout"},
+        {"late", behaving(RESPOND_LATE, 400, 0), "127.0.0.5", 100, NTPROTO_TIMEOUT, "timeout"},
+        {"refused", behaving(RESPOND_ANSWER, 0, 0), "127.0.0.3", 1000, NTPROTO_RECEIVE,
+         "recv: Connection reset by peer."},
+        {"short", behaving(RESPOND_SHORT, 0, 47), "127.0.0.5", 1000, NTPROTO_RECEIVE,
+         "recv: short reply (47 bytes)"},
+        {"empty", behaving(RESPOND_SHORT, 0, 0), "127.0.0.5", 1000, NTPROTO_RECEIVE,
+         "recv: short reply (0 bytes)"},
+        {"garbage short", behaving(RESPOND_GARBAGE, 0, 12), "127.0.0.5", 1000, NTPROTO_RECEIVE,
+         "recv: short reply (12 bytes)"},
+    };
+    const responder_config good_config = responder_defaults("127.0.0.6");
+    responder *good = responder_start(&good_config);
+    ASSERT_NE(good, nullptr);
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(c.config);
+        // A full reply first, so the receive buffer holds a good packet.
+        ntp_result ignored;
+        EXPECT_EQ(ntproto("127.0.0.6", &ignored, 1000), NTPROTO_OK);
+        ntp_result r = untouched_result();
+        EXPECT_EQ(ntproto(c.address, &r, c.timeout_ms), c.code);
+        EXPECT_STREQ(ntproto_error_text(), c.text);
+        EXPECT_TRUE(same_result(r, untouched_result()));
+    }
+    responder_stop(good);
+}
+
+TEST_F(Exchange, AfterAFullReplyAShortOneIsStillAFailure)
+{
+    serve(responder_defaults("127.0.0.5"));
+    ntp_result r;
+    ASSERT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
+    serve(behaving(RESPOND_SHORT, 0, 20));
+    r = untouched_result();
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_RECEIVE);
+    EXPECT_STREQ(ntproto_error_text(), "recv: short reply (20 bytes)");
+    EXPECT_TRUE(same_result(r, untouched_result()));
+}
+
+TEST_F(Exchange, GarbageOfFullLengthIsDecodedLikeAnyReply)
+{
+    serve(behaving(RESPOND_GARBAGE, 0, 300));
+    ntp_result r = untouched_result();
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
+    EXPECT_STREQ(ntproto_error_text(), "unknown");
+    EXPECT_GE(r.version, 0);
+    EXPECT_LE(r.version, 7);
+}
+
+TEST_F(Exchange, NothingGoesToTheUnspecifiedOrBroadcastAddress)
+{
+    serve(responder_defaults("0.0.0.0"));  // would catch a packet to 0.0.0.0
+    const char *addresses[] = {"0.0.0.0", "255.255.255.255", "ntp-a.test", "-", ""};
+    for (const char *address : addresses) {
+        SCOPED_TRACE(address);
+        ntp_result r = untouched_result();
+        EXPECT_EQ(ntproto(address, &r, 200), NTPROTO_CONNECT);
+        EXPECT_STREQ(ntproto_error_text(), "error in connect");
+        EXPECT_TRUE(same_result(r, untouched_result()));
+    }
+    EXPECT_EQ(responder_requests(server), 0);
+}
+
+struct InjectedCase {
+    wsock::net_call call;
+    int error;
+    int code;
+    const char *text;
+};
+
+TEST_F(Exchange, FailuresOfTheSystemCallsGiveTheirCodes)
+{
+    serve(responder_defaults("127.0.0.5"));
+    const InjectedCase cases[] = {
+        {wsock::NET_SOCKET, wsock::WSAEMFILE, NTPROTO_NO_SOCKET, "cannot get s-socket"},
+        {wsock::NET_GETHOSTNAME, wsock::WSAENETDOWN, NTPROTO_NO_OWN_NAME, "error in gethostbyname()"},
+        {wsock::NET_CONNECT, wsock::WSAENETUNREACH, NTPROTO_CONNECT, "error in connect"},
+        {wsock::NET_SEND, wsock::WSAENOBUFS, NTPROTO_SEND, "fatal error has occured in send"},
+        {wsock::NET_SELECT, wsock::WSAENETDOWN, NTPROTO_RECEIVE, "recv: WSAerr=10050,Winerr=10050"},
+        {wsock::NET_RECV, wsock::WSAEMSGSIZE, NTPROTO_RECEIVE, "recv: WSAerr=10040,Winerr=10040"},
+        {wsock::NET_RECV, wsock::WSAECONNRESET, NTPROTO_RECEIVE, "recv: Connection reset by peer."},
+    };
+    const int descriptors = open_descriptors();
+    for (const InjectedCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        wsock::net_fail_next(c.call, c.error);
+        ntp_result r = untouched_result();
+        EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), c.code);
+        EXPECT_STREQ(ntproto_error_text(), c.text);
+        EXPECT_TRUE(same_result(r, untouched_result()));
+        EXPECT_EQ(open_descriptors(), descriptors);
+    }
+    // Only the exchanges whose send went out reached the server.
+    EXPECT_EQ(responder_requests(server), 3);
+}
+
+TEST_F(Exchange, NoDescriptorLeftIsCode1)
+{
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> fillers;
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        fillers.push_back(fd);
+    ntp_result r = untouched_result();
+    const int code = ntproto("127.0.0.5", &r, 100);
+    for (int fd : fillers)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(code, NTPROTO_NO_SOCKET);
+    EXPECT_STREQ(ntproto_error_text(), "cannot get s-socket");
+    EXPECT_TRUE(same_result(r, untouched_result()));
+}
+
+TEST_F(Exchange, ASilentServerTimesOutAfterTheTimeout)
+{
+    serve(behaving(RESPOND_SILENT, 0, 0));
+    ntp_result r = untouched_result();
+    const auto start = steady_clock::now();
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 300), NTPROTO_TIMEOUT);
+    const auto elapsed = steady_clock::now() - start;
+    EXPECT_GE(elapsed, milliseconds(300));
+    EXPECT_LT(elapsed, milliseconds(300 + 2000));  // about the timeout, not more
+    EXPECT_STREQ(ntproto_error_text(), "timeout");
+    EXPECT_TRUE(same_result(r, untouched_result()));
+}
+
+void on_signal(int) {}
+
+TEST_F(Exchange, SignalsDoNotShortenTheWait)
+{
+    serve(behaving(RESPOND_LATE, 250, 0));
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = on_signal;  // no SA_RESTART
+    struct sigaction previous;
+    sigaction(SIGUSR1, &action, &previous);
+    const pthread_t waiter = pthread_self();
+    std::atomic<bool> done{false};
+    std::thread pester([&] {
+        while (!done) {
+            pthread_kill(waiter, SIGUSR1);
+            std::this_thread::sleep_for(milliseconds(5));
+        }
+    });
+    ntp_result r;
+    const int code = ntproto("127.0.0.5", &r, 2000);
+    done = true;
+    pester.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(code, NTPROTO_OK) << ntproto_error_text();
+    EXPECT_GE(r.delay, 250);
+}
+
+TEST_F(Exchange, DescriptorsStayTheSameOverAThousandExchanges)
+{
+    serve(responder_defaults("127.0.0.5"));
+    responder_config short_config = behaving(RESPOND_SHORT, 0, 10);
+    short_config.address = "127.0.0.6";
+    responder *short_server = responder_start(&short_config);
+    ASSERT_NE(short_server, nullptr);
+    struct {
+        const char *address;
+        int code;
+    } rounds[] = {
+        {"127.0.0.5", NTPROTO_OK}, {"127.0.0.3", NTPROTO_RECEIVE}, {"127.0.0.6", NTPROTO_RECEIVE},
+        {"0.0.0.0", NTPROTO_CONNECT},
+    };
+    const int descriptors = open_descriptors();
+    int wrong = 0;
+    for (int i = 0; i < 1000; i++) {
+        ntp_result r;
+        wrong += ntproto(rounds[i % 4].address, &r, 1000) != rounds[i % 4].code;
+    }
+    for (int i = 0; i < 5; i++) {  // a few timeouts too
+        ntp_result r;
+        wrong += ntproto("127.0.0.8", &r, 1) == NTPROTO_OK;
+    }
+    EXPECT_EQ(open_descriptors(), descriptors);
+    EXPECT_EQ(wrong, 0);
+    responder_stop(short_server);
+}
+
+// Renames the sandbox's machine for one test and back.
+class OwnHostName : public Exchange {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::gethostname(saved, sizeof saved), 0);
+        serve(responder_defaults("127.0.0.5"));
+    }
+    void TearDown() override
+    {
+        sandbox_set_host_name(saved);
+        Exchange::TearDown();
+    }
+    char saved[HOST_NAME_MAX + 1];
+};
+
+TEST_F(OwnHostName, TheLongestLinuxHostNameFits)
+{
+    ASSERT_TRUE(sandbox_set_host_name(SANDBOX_LONG_HOST_NAME));
+    ntp_result r;
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK) << ntproto_error_text();
+}
+
+TEST_F(OwnHostName, AnUnknownOwnNameIsCode2WithTheNameCutToTheText)
+{
+    ASSERT_TRUE(sandbox_set_host_name("unknown-host.invalid"));
+    ntp_result r = untouched_result();
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_NO_OWN_NAME);
+    EXPECT_STREQ(ntproto_error_text(), "error in gethostbyname(unknown-host.invalid)");
+    EXPECT_TRUE(same_result(r, untouched_result()));
+
+    const std::string long_name(64, 'x');
+    ASSERT_TRUE(sandbox_set_host_name(long_name.c_str()));
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_NO_OWN_NAME);
+    const std::string full = "error in gethostbyname(" + long_name + ")";
+    EXPECT_EQ(std::string(ntproto_error_text()), full.substr(0, NTPROTO_ERROR_TEXT_SIZE - 1));
+    EXPECT_EQ(responder_requests(server), 0);
+}
+
+// chronyd on every loopback address for the whole suite.
+class AgainstChronyd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { started = chronyd_start(&chronyd, nullptr); }
+    static void TearDownTestSuite()
+    {
+        if (started)
+            chronyd_stop(&chronyd);
+    }
+    void SetUp() override { ASSERT_TRUE(started) << "chronyd did not start"; }
+    static chronyd_server chronyd;
+    static bool started;
+};
+chronyd_server AgainstChronyd::chronyd;
+bool AgainstChronyd::started;
+
+TEST_F(AgainstChronyd, AgreesWithNtpdig)
+{
+    const ntpdig_reading peer = ntpdig_query("127.0.0.1");
+    ASSERT_TRUE(peer.ok);
+    ntp_result r;
+    ASSERT_EQ(ntproto("127.0.0.1", &r, 1000), NTPROTO_OK) << ntproto_error_text();
+    EXPECT_STREQ(ntproto_error_text(), "unknown");
+    EXPECT_EQ(r.stratum, 3);
+    EXPECT_EQ(r.stratum, peer.stratum);
+    EXPECT_EQ(r.refid, peer.refid);
+    // ntpdig reports server minus PC; ours is PC minus server.
+    EXPECT_NEAR(r.offset, -peer.offset_s, 0.002);
+}
+
+TEST_F(AgainstChronyd, ARespondersAddressGoesToTheResponder)
+{
+    responder_config config = responder_defaults("127.0.0.5");
+    config.stratum = 1;
+    responder *server = responder_start(&config);
+    ASSERT_NE(server, nullptr);
+    ntp_result r;
+    ASSERT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
+    EXPECT_EQ(r.stratum, 1);
+    ASSERT_EQ(ntproto("127.0.0.6", &r, 1000), NTPROTO_OK);
+    EXPECT_EQ(r.stratum, 3);
+    responder_stop(server);
+}
+
+}  // namespace
