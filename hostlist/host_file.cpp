@@ -1,0 +1,265 @@
+// hostlist/host_file: the host file reader and the two writers.
+#include "hostlist/host_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ntp/address_text.h"
+#include "platform/ui/ui.h"
+#include "support/safe_format.h"
+#include "support/tokenizer.h"
+
+namespace {
+
+enum {
+    MESSAGE_SIZE = 4096 + 320, // a box text with a long path in it
+    CWD_SHOWN = 256,           // characters of the current folder in the box
+    LINE_BUFFER_SIZE = 1024,   // one formatted line and its NUL
+};
+
+bool isAsciiAlnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// ---- Reading ------------------------------------------------------------------
+
+// Reads one line into line (at most HOST_LINE_MAX characters after its
+// trailing CR and LF are removed). Returns 1 for a line, 0 at the end of the
+// file, -1 for a line too long (it is consumed whole).
+int readLine(FILE *file, char line[HOST_LINE_MAX + 3]) {
+    // Room for HOST_LINE_MAX characters, a CR and one more that marks the
+    // line as too long.
+    const int keep = HOST_LINE_MAX + 2;
+    int length = 0;
+    bool too_long = false;
+    int c = getc(file);
+    if (c == EOF) return 0;
+    while (c != EOF && c != '\n') {
+        if (length < keep)
+            line[length++] = static_cast<char>(c);
+        else
+            too_long = true;
+        c = getc(file);
+    }
+    line[length] = '\0';
+    chop_newline(line);
+    if (too_long || strlen(line) > HOST_LINE_MAX) return -1;
+    return 1;
+}
+
+// A line holds a host when it starts with a letter or digit; a double quote
+// followed by one is a name written with blanks in it. Anything else (a
+// comment, an empty or indented line, a national character) is skipped.
+bool lineHoldsHost(const char *line) {
+    const unsigned char first = static_cast<unsigned char>(line[0]);
+    if (isAsciiAlnum(first)) return true;
+    return first == '"' && isAsciiAlnum(static_cast<unsigned char>(line[1]));
+}
+
+// Decimal value by atoi's rules (leading digits, 0 without any), clamped to
+// the range of int instead of overflowing.
+int parseInt(const char *text) {
+    errno = 0;
+    const long value = strtol(text, nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Value by atof's rules; a value that is not finite ("nan", "inf", "1e999")
+// reads as 0.0.
+double parseShift(const char *text) {
+    const double value = strtod(text, nullptr);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+void fillEntry(int a, char *const words[], int count) {
+    setHlName(a, words[0]);
+    if (isIpv4Text(hlName(a))) setHlAddressFromName(a);
+    if (count > 1) setHlResolveError(a, parseInt(words[1]));
+    if (count > 2) setHlAddress(a, words[2]);
+    if (count > 3) setHlResp(a, words[3][0] == '-' ? HL_RESP_NONE : parseInt(words[3]));
+    if (count > 4) setHlShift(a, parseShift(words[4]));
+    if (count > 5) setHlVn(a, parseInt(words[5]));
+    if (count > 6) setHlStratum(a, words[6][0] == '-' ? -1 : parseInt(words[6]));
+    if (count > 7) setHlCode(a, words[7]);
+}
+
+void showOpenFailure(const char *path, int error) {
+    char message[MESSAGE_SIZE];
+    if (error == ENOENT) {
+        char folder[PATH_MAX];
+        const char *shown = getcwd(folder, sizeof folder);
+        if (shown != nullptr) folder[CWD_SHOWN] = '\0';
+        sprint_ss(message, sizeof message, "%s not exist in %s", path, shown);
+        MessageBoxA(nullptr, message, "Info", MB_OK);
+        return;
+    }
+    sprint_sd(message, sizeof message, "cannot read %s: error code=%d", path, error);
+    MessageBoxA(nullptr, message, nullptr, MB_OK | MB_ICONWARNING);
+}
+
+// ---- Writing ------------------------------------------------------------------
+
+// Writes a text field so that split_args gives it back: quote characters and
+// control characters become ".", a tab a blank, and a text with a blank in it
+// goes inside double quotes. An empty text is written as empty_as.
+int formatField(const char *text, const char *empty_as, char *out, size_t size) {
+    if (text == nullptr || text[0] == '\0') return snprintf(out, size, "%s", empty_as);
+    char field[HL_NAME_SIZE];
+    size_t n = 0;
+    bool has_blank = false;
+    for (; text[n] != '\0' && n < HL_NAME_MAX; n++) {
+        unsigned char c = static_cast<unsigned char>(text[n]);
+        if (c == '\t') c = ' ';
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\'') c = '.';
+        if (c == ' ') has_blank = true;
+        field[n] = static_cast<char>(c);
+    }
+    field[n] = '\0';
+    return snprintf(out, size, has_blank ? "\"%s\"" : "%s", field);
+}
+
+void showWriteFailure(const char *format, const char *path, int error) {
+    char message[MESSAGE_SIZE];
+    sprint_sd(message, sizeof message, format, path, error);
+    MessageBoxA(nullptr, message, nullptr, MB_OK | MB_ICONWARNING);
+}
+
+// Writes all of text, going on after short writes.
+int writeAll(int fd, const char *text, size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, text, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+// Writes the line of every used entry. 0, or the errno of the failed write.
+int writeEntries(int fd) {
+    char line[LINE_BUFFER_SIZE + 1];
+    for (const hl_entry &entry : hl_table) {
+        if (entry.name == nullptr) continue;
+        const int length = formatHostLine(&entry, line, LINE_BUFFER_SIZE);
+        if (length < 0) return EOVERFLOW;
+        line[length] = '\n';
+        if (const int error = writeAll(fd, line, static_cast<size_t>(length) + 1)) return error;
+    }
+    return 0;
+}
+
+// Opens a new file beside path, with a name no one else uses.
+int openTemporary(const char *path, char *temp, size_t size) {
+    for (int attempt = 0; attempt < 100; attempt++) {
+        snprintf(temp, size, "%s.%ld-%d.tmp", path, static_cast<long>(getpid()), attempt);
+        const int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+int formatHostLine(const hl_entry *entry, char *out, size_t size) {
+    char name[HL_NAME_SIZE + 2];
+    char address[HL_ADDRESS_SIZE + 2];
+    char code[HL_CODE_SIZE + 2];
+    formatField(entry->name, "-", name, sizeof name);
+    formatField(entry->address, "-", address, sizeof address);
+    formatField(entry->code, "", code, sizeof code);
+    const int length = snprintf(out, size, "%s %d %s %d %12.3f %d %d %s", name, entry->resolve_error,
+                                address, entry->resp, entry->shift, entry->vn, entry->stratum, code);
+    if (length < 0 || static_cast<size_t>(length) >= size) return -1;
+    return length;
+}
+
+int readHl(const char *path) {
+    FILE *file = path != nullptr ? fopen(path, "r") : nullptr;
+    if (file == nullptr) {
+        showOpenFailure(path, path != nullptr ? errno : ENOENT);
+        return -1;
+    }
+    const int first_added = countHl();
+    char line[HOST_LINE_MAX + 3];
+    char *words[SPLIT_ARGS_MAX_WORDS];
+    int got;
+    while ((got = readLine(file, line)) != 0) {
+        if (got < 0 || !lineHoldsHost(line)) continue;
+        const int count = split_args(skip_white(line), words);
+        if (count <= 0) continue;
+        const int a = countHl();
+        if (a >= HL_TABLE_SIZE) {
+            char message[MESSAGE_SIZE];
+            snprintf(message, sizeof message, "host table full: %d hosts, rest of %s ignored", a, path);
+            MessageBoxA(nullptr, message, "Info", MB_OK);
+            break;
+        }
+        initHlEntry(a);
+        if (newHlEntry(a) != 0) break;
+        fillEntry(a, words, count < 8 ? count : 8);
+    }
+    const int read_error = ferror(file) ? errno : 0;
+    fclose(file);
+    if (read_error != 0) {
+        // Take back what was added, so a failed read leaves the table as it was.
+        for (int i = countHl() - 1; i >= first_added; i--) initHlEntry(i);
+        showOpenFailure(path, read_error == ENOENT ? EIO : read_error);
+        return -1;
+    }
+    return 0;
+}
+
+int saveHl(const char *path) {
+    char temp[PATH_MAX + 64];
+    const int fd = path != nullptr ? openTemporary(path, temp, sizeof temp) : -1;
+    if (fd < 0) {
+        showWriteFailure("cannot w-open %s: error code=%d", path, path != nullptr ? errno : EINVAL);
+        return -1;
+    }
+    // Keep the access rights of the file being replaced.
+    struct stat old_file;
+    if (stat(path, &old_file) == 0 && S_ISREG(old_file.st_mode)) fchmod(fd, old_file.st_mode & 07777);
+
+    int error = writeEntries(fd);
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temp, path) != 0) error = errno;
+    if (error != 0) {
+        unlink(temp);
+        showWriteFailure("cannot write %s: error code=%d", path, error);
+        return -1;
+    }
+    return 0;
+}
+
+int appendHl(const char *path) {
+    const int fd = path != nullptr ? open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666) : -1;
+    if (fd < 0) {
+        showWriteFailure("cannot a-open %s: error code=%d", path, path != nullptr ? errno : EINVAL);
+        return -1;
+    }
+    struct stat before;
+    const bool sized = fstat(fd, &before) == 0;
+    int error = writeEntries(fd);
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    // Leave no half-written host at the end of the file.
+    if (error != 0 && sized && ftruncate(fd, before.st_size) != 0) { /* the write error is reported */ }
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        showWriteFailure("cannot write %s: error code=%d", path, error);
+        return -1;
+    }
+    return 0;
+}

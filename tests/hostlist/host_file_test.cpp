@@ -1,0 +1,283 @@
+// Tests of the host file: reading hand-written and saved lines, the exact
+// saved line, round trips of odd fields, a full table, saves that fail
+// without losing the old file, and the failure boxes.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "hostlist/host_file.h"
+#include "hostlist/host_table.h"
+#include "platform/ui/headless/headless.h"
+
+namespace {
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+headless_box box(int index) {
+    headless_box recorded{};
+    EXPECT_TRUE(headless_box_at(index, &recorded)) << "no box " << index;
+    return recorded;
+}
+
+std::string boxText(const headless_box &b) { return b.text; }
+std::string boxCaption(const headless_box &b) { return b.caption; }
+
+void writeFile(const std::string &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class HostFile : public ::testing::Test {
+protected:
+    std::string dir;
+    std::string path;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/hostfile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        path = dir + "/ntphosts.txt";
+        initHl();
+        headless_reset();
+    }
+    void TearDown() override {
+        initHl();
+        std::string cleanup = "rm -rf '" + dir + "'";
+        ASSERT_EQ(system(cleanup.c_str()), 0);
+    }
+
+    static int add(const char *name, const char *address) {
+        const int a = countHl();
+        newHlEntry(a);
+        setHlName(a, name);
+        setHlAddress(a, address);
+        return a;
+    }
+
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        std::string list = "ls -A '" + dir + "' > '" + dir + ".list'";
+        if (system(list.c_str()) != 0) return names;
+        std::istringstream in(readFile(dir + ".list"));
+        unlink((dir + ".list").c_str());
+        for (std::string line; std::getline(in, line);) names.push_back(line);
+        return names;
+    }
+};
+
+TEST_F(HostFile, ReadsHostsAndSkipsCommentsBlankAndIndentedLines) {
+    writeFile(path, "# my servers\n\n   indented-host\n10.0.0.1\npool-a 0 - -1 0.000 -1 -1 -\n");
+    ASSERT_EQ(readHl(path.c_str()), 0);
+    ASSERT_EQ(countHl(), 2);
+    EXPECT_STREQ(hlName(0), "10.0.0.1");
+    EXPECT_STREQ(hlAddressOf(0), "10.0.0.1");
+    EXPECT_STREQ(hlName(1), "pool-a");
+    EXPECT_STREQ(hlAddressOf(1), "-");
+    EXPECT_EQ(hlResp(1), -1);
+    EXPECT_EQ(hlShift(1), 0.0);
+    EXPECT_EQ(hlVn(1), -1);
+    EXPECT_EQ(hlStratum(1), -1);
+    EXPECT_STREQ(hlCode(1), "-");
+    EXPECT_EQ(headless_box_count(), 0);
+}
+
+TEST_F(HostFile, SavesTheEightFieldLineAndReadsItBack) {
+    add("10.0.0.1", "10.0.0.1");
+    setHlResp(0, 23);
+    setHlShift(0, 0.0125);
+    setHlVn(0, 3);
+    setHlStratum(0, 2);
+    setHlCode(0, "10.0.0.200");
+    add("slow", "10.0.0.2");
+    markHlTimeout(1);
+    add("quiet", "");
+    setHlCode(2, "");
+    ASSERT_EQ(saveHl(path.c_str()), 0);
+    EXPECT_EQ(readFile(path), "10.0.0.1 0 10.0.0.1 23        0.013 3 2 10.0.0.200\n"
+                              "slow 0 10.0.0.2 -10        0.000 -1 -1 -\n"
+                              "quiet 0 - -1        0.000 -1 -1 \n");
+    initHl();
+    ASSERT_EQ(readHl(path.c_str()), 0);
+    ASSERT_EQ(countHl(), 3);
+    EXPECT_EQ(hlShift(0), 0.013);
+    EXPECT_STREQ(hlCode(0), "10.0.0.200");
+    EXPECT_EQ(hlStratum(0), 2);
+    EXPECT_EQ(hlResp(1), -1); // a saved timeout reads back as no answer yet
+    EXPECT_STREQ(hlCode(2), "-"); // seven fields: the code keeps its initial "-"
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
+}
+
+TEST_F(HostFile, OddFieldsReadBackAsWritten) {
+    const struct {
+        const char *name;
+        const char *code;
+        const char *name_back;
+        const char *code_back;
+    } cases[] = {
+        {"my host", "Reserved st:16 ", "my host", "Reserved st:16 "},
+        {"tab\there", "GPS", "tab here", "GPS"},
+        {"odd\"quote", "it's", "odd.quote", "it.s"},
+        {"line\nbreak", "A\rB", "line.break", "A.B"},
+    };
+    for (const auto &c : cases) {
+        initHl();
+        add(c.name, "-");
+        setHlCode(0, c.code);
+        add("after", "10.0.0.9");
+        setHlStratum(1, 4);
+        ASSERT_EQ(saveHl(path.c_str()), 0);
+        initHl();
+        ASSERT_EQ(readHl(path.c_str()), 0);
+        SCOPED_TRACE(readFile(path));
+        ASSERT_EQ(countHl(), 2);
+        EXPECT_STREQ(hlName(0), c.name_back);
+        EXPECT_STREQ(hlCode(0), c.code_back);
+        EXPECT_STREQ(hlName(1), "after");
+        EXPECT_EQ(hlStratum(1), 4);
+    }
+}
+
+TEST_F(HostFile, AppendTwiceAndReadTwiceDouble) {
+    add("a", "10.0.0.1");
+    add("b", "-");
+    ASSERT_EQ(appendHl(path.c_str()), 0);
+    ASSERT_EQ(appendHl(path.c_str()), 0);
+    const std::string two = "a 0 10.0.0.1 -1        0.000 -1 -1 -\nb 0 - -1        0.000 -1 -1 -\n";
+    EXPECT_EQ(readFile(path), two + two);
+    initHl();
+    ASSERT_EQ(readHl(path.c_str()), 0);
+    ASSERT_EQ(readHl(path.c_str()), 0);
+    EXPECT_EQ(countHl(), 8);
+    initHl(); // Read(replace)
+    ASSERT_EQ(readHl(path.c_str()), 0);
+    EXPECT_EQ(countHl(), 4);
+}
+
+TEST_F(HostFile, StopsAtAFullTableWithOneBox) {
+    std::string text;
+    for (int i = 0; i < 1100; i++) text += "h" + std::to_string(i) + "\n";
+    writeFile(path, text);
+    ASSERT_EQ(readHl(path.c_str()), 0);
+    EXPECT_EQ(countHl(), HL_TABLE_SIZE);
+    EXPECT_STREQ(hlName(1023), "h1023");
+    ASSERT_EQ(headless_box_count(), 1);
+    EXPECT_EQ(boxText(box(0)), "host table full: 1024 hosts, rest of " + path + " ignored");
+    EXPECT_EQ(boxCaption(box(0)), "Info");
+}
+
+TEST_F(HostFile, LinesAndNumbersThatCouldBreakTheReader) {
+    const std::string long_line = "x" + std::string(1100, 'y');
+    const std::string longest = "z" + std::string(1022, 'w'); // exactly 1023 characters
+    writeFile(path, long_line + "\n" + longest + "\r\n" +
+                        "\xc3\xa9t\xc3\xa9 0 - 5\n"
+                        "\"quoted name\" 0 10.0.0.3 5\n"
+                        "n1 99999999999 - 99999999999 nan -99999999999 7 X\n"
+                        "n2 0 - 0 inf 3 - X\n"
+                        "n3 0 - 0 1e999 abc 3 X extra fields\n"
+                        "n4 0 - 0 -0.5\n");
+    ASSERT_EQ(readHl(path.c_str()), 0);
+    ASSERT_EQ(countHl(), 6);
+    EXPECT_EQ(std::string(hlName(0)), longest.substr(0, 255));
+    EXPECT_STREQ(hlName(1), "quoted name");
+    EXPECT_STREQ(hlAddressOf(1), "10.0.0.3");
+    EXPECT_EQ(hlResolveError(2), INT32_MAX);
+    EXPECT_EQ(hlResp(2), INT32_MAX);
+    EXPECT_EQ(hlShift(2), 0.0);
+    EXPECT_EQ(hlVn(2), INT32_MIN);
+    EXPECT_EQ(hlShift(3), 0.0);
+    EXPECT_EQ(hlStratum(3), -1);
+    EXPECT_EQ(hlShift(4), 0.0);
+    EXPECT_EQ(hlVn(4), 0);
+    EXPECT_STREQ(hlCode(4), "X");
+    EXPECT_EQ(hlShift(5), -0.5);
+}
+
+TEST_F(HostFile, FailedWriteKeepsTheOldFile) {
+    writeFile(path, "old 0 - -1        0.000 -1 -1 -\n");
+    for (int i = 0; i < 200; i++) add("new-host-with-a-long-name", "10.0.0.1");
+    // Files may grow to 1000 bytes only: the save runs out of room midway.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int saved = saveHl(path.c_str());
+    const int appended = appendHl(path.c_str());
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_EQ(saved, -1);
+    EXPECT_EQ(appended, -1);
+    EXPECT_EQ(readFile(path), "old 0 - -1        0.000 -1 -1 -\n");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
+    ASSERT_EQ(headless_box_count(), 2);
+    const std::string expected = "cannot write " + path + ": error code=27"; // EFBIG
+    EXPECT_EQ(boxText(box(0)), expected);
+    EXPECT_EQ(box(0).type, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(boxText(box(1)), expected);
+}
+
+TEST_F(HostFile, SaveThatCannotRenameKeepsWhatWasThere) {
+    // A folder stands where the file would go: the rename over it fails.
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    writeFile(path + "/keep", "kept");
+    add("a", "10.0.0.1");
+    EXPECT_EQ(saveHl(path.c_str()), -1);
+    EXPECT_EQ(readFile(path + "/keep"), "kept");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
+    ASSERT_EQ(headless_box_count(), 1);
+    EXPECT_EQ(boxText(box(0)), "cannot write " + path + ": error code=21"); // EISDIR
+}
+
+TEST_F(HostFile, TheFourFailureBoxes) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string missing = dir + "/missing.txt";
+    const std::string no_folder = dir + "/nofolder/ntphosts.txt";
+    writeFile(dir + "/plain", "x");
+    const std::string under_file = dir + "/plain/ntphosts.txt";
+    add("a", "10.0.0.1");
+
+    EXPECT_EQ(readHl(missing.c_str()), -1);
+    EXPECT_EQ(readHl(under_file.c_str()), -1);
+    EXPECT_EQ(saveHl(no_folder.c_str()), -1);
+    EXPECT_EQ(appendHl(no_folder.c_str()), -1);
+    EXPECT_EQ(countHl(), 1);
+
+    ASSERT_EQ(headless_box_count(), 4);
+    EXPECT_EQ(boxText(box(0)), missing + " not exist in " + std::string(cwd).substr(0, 256));
+    EXPECT_EQ(boxCaption(box(0)), "Info");
+    EXPECT_EQ(box(0).type, MB_OK);
+    EXPECT_EQ(boxText(box(1)), "cannot read " + under_file + ": error code=20"); // ENOTDIR
+    EXPECT_EQ(boxText(box(2)), "cannot w-open " + no_folder + ": error code=2");
+    EXPECT_EQ(boxText(box(3)), "cannot a-open " + no_folder + ": error code=2");
+    for (int i = 1; i < 4; i++) {
+        EXPECT_EQ(box(i).type, MB_OK | MB_ICONWARNING);
+        EXPECT_EQ(boxCaption(box(i)), "Error"); // the platform's default caption
+    }
+}
+
+TEST_F(HostFile, ReadingAFolderAddsNothing) {
+    add("a", "10.0.0.1");
+    EXPECT_EQ(readHl(dir.c_str()), -1);
+    EXPECT_EQ(countHl(), 1);
+    ASSERT_EQ(headless_box_count(), 1);
+    EXPECT_EQ(boxText(box(0)), "cannot read " + dir + ": error code=21"); // EISDIR
+}
+
+} // namespace
