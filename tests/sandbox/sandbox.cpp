@@ -35,12 +35,10 @@ bool sandbox_set_host_name(const char *name)
 {
     if (!sandbox_active())
         return false;
-    char ours[64] = "", machines[64] = "";
-    const ssize_t a = readlink("/proc/self/ns/uts", ours, sizeof ours - 1);
-    const ssize_t b = readlink("/proc/1/ns/uts", machines, sizeof machines - 1);
-    // Unreadable for pid 1 means another user namespace: sethostname can
-    // then only reach a namespace of our own.
-    if (a <= 0 || (b > 0 && strcmp(ours, machines) == 0))
+    // in-sandbox leaves the ids of the namespaces it started from.
+    const char *outside = getenv("TIKORA_SANDBOX_OUTSIDE");
+    char ours[64] = "";
+    if (!outside || readlink("/proc/self/ns/uts", ours, sizeof ours - 1) <= 0 || strstr(outside, ours))
         return false;
     return sethostname(name, strlen(name)) == 0;
 }

@@ -10,7 +10,8 @@ bool sandbox_active(void);
 // so no network test ever starts servers or sends packets outside it.
 void sandbox_require(void);
 // Sets the host name of the sandbox's own host-name namespace; false, with
-// nothing changed, when this process shares the machine's namespace.
+// nothing changed, unless this process runs in a host-name namespace other
+// than the one in-sandbox was started from.
 bool sandbox_set_host_name(const char *name);
 
 // Names of in-sandbox's hosts file.
