@@ -1,0 +1,12 @@
+// ntp/host_check: one check of a host entry's server — an NTP exchange with
+// its address, and the outcome written into the entry: the result, the
+// timeout mark, or a cleared result and an error box.
+#pragma once
+
+// The main window's query timeout in milliseconds; 300 at start, never below 1.
+extern int timeoutMs;
+
+// Checks entry i of hl_table on the calling (window) thread, waiting up to
+// timeoutMs for the reply. A free entry or an index outside the table is
+// left alone.
+void checkHl(int i);

@@ -1,0 +1,65 @@
+// ntp/reply_summary: the summary of an answered exchange and its reference text.
+#include "ntp/reply_summary.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ntp/address_text.h"
+#include "platform/clock/clock.h"
+
+namespace {
+
+// The identifier's bytes in wire order up to the first zero byte, "null" for
+// a zero identifier.
+void fourCharacterCode(uint32_t refid, char out[5]) {
+    if (refid == 0) {
+        memcpy(out, "null", 5);
+        return;
+    }
+    int n = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const unsigned char c = static_cast<unsigned char>(refid >> shift);
+        if (c == 0) break;
+        const bool shown = c >= 0x21 && c <= 0x7E && c != '"' && c != '\'';
+        out[n++] = shown ? static_cast<char>(c) : '.';
+    }
+    out[n] = '\0';
+}
+
+} // namespace
+
+char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out[NTP_REFERENCE_TEXT_SIZE]) {
+    char code[5];
+    out[0] = '\0';
+    if (stratum == 0) {
+        fourCharacterCode(refid, code);
+        snprintf(out, NTP_REFERENCE_TEXT_SIZE, "[%s]", code);
+    } else if (stratum == 1) {
+        fourCharacterCode(refid, code);
+        snprintf(out, NTP_REFERENCE_TEXT_SIZE, "%s", code);
+    } else if (stratum <= 15) {
+        if (version == 3) {
+            // The identifier's bytes in wire order are the address in network order.
+            const unsigned char wire[4] = {static_cast<unsigned char>(refid >> 24), static_cast<unsigned char>(refid >> 16),
+                                           static_cast<unsigned char>(refid >> 8), static_cast<unsigned char>(refid)};
+            uint32_t address;
+            memcpy(&address, wire, sizeof address);
+            addrToText(address, out);
+        }
+    } else {
+        snprintf(out, NTP_REFERENCE_TEXT_SIZE, "Reserved st:%u ", stratum);
+    }
+    return out;
+}
+
+hl_entry ntp_summarize(uint32_t start_ms, ntp_result result) {
+    hl_entry summary{};
+    summary.resp = static_cast<int32_t>(timeGetTime() - start_ms);
+    summary.shift = -result.offset;
+    summary.vn = result.version;
+    summary.stratum = result.stratum;
+    char text[NTP_REFERENCE_TEXT_SIZE];
+    ntp_reference_text(result.stratum, result.version, result.refid, text);
+    snprintf(summary.code, sizeof summary.code, "%.18s", text);
+    return summary;
+}

@@ -1,0 +1,28 @@
+// ntp/reply_summary: what the user sees of one answered exchange — the
+// response time, the shift of the PC clock, version, stratum and the
+// reference text — made into a host entry that the host check stores and
+// the server search logs.
+#pragma once
+
+#include <cstdint>
+
+#include "hostlist/host_table.h"
+#include "ntp/packet.h"
+
+// Room for a reference text and its NUL.
+enum { NTP_REFERENCE_TEXT_SIZE = 24 };
+
+// The reference text of a reply: at stratum 0 the four-character code in
+// brackets ("[RATE]", "[null]"), at stratum 1 the code itself ("GPS",
+// "null"), at strata 2 to 15 of a version 3 reply the upstream server's
+// dotted address (empty for other versions), above 15 "Reserved st:%d ".
+// In the code, bytes outside 0x21..0x7E and quote characters show as ".", so
+// a server can never put a line break or a quote into a host file line.
+// Returns out.
+char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out[NTP_REFERENCE_TEXT_SIZE]);
+
+// The summary of a successful exchange: resp is the milliseconds since
+// start_ms by timeGetTime (across a wrap of the counter), shift is minus the
+// offset, then version, stratum and the reference text (at most 18
+// characters). Every other field is zero.
+hl_entry ntp_summarize(uint32_t start_ms, ntp_result result);

@@ -1,0 +1,192 @@
+// ntp/resolve_workers: the name and address workers and the hand-over of a
+// name worker's outcome to the window thread.
+//
+// How an outcome reaches the entry: a name worker fills its own request
+// record, then, holding send_lock, publishes the record in `sending` and
+// sends its message. SendMessageA blocks until the window thread has run the
+// window procedure, which calls applyResolved; so while the procedure runs,
+// `sending` is the record of exactly the worker whose message it handles.
+// Only workers take send_lock, never the window thread, so a worker blocked
+// in its send cannot hold the window thread up.
+#include "ntp/resolve_workers.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "hostlist/host_table.h"
+#include "ntp/address_text.h"
+#include "platform/net/winsock.h"
+
+namespace {
+
+struct name_request {
+    int index;
+    HWND window;
+    int page_top;
+    uint64_t generation; // of the entry when the request was made
+    char name[HL_NAME_SIZE];
+    // The outcome, filled by the worker.
+    int error; // 0, or the WinSock error of the failed look-up
+    char address[IPV4_TEXT_SIZE];
+};
+
+struct address_request {
+    char text[20];
+    HWND window;
+};
+
+std::mutex send_lock;
+std::atomic<name_request *> sending{nullptr};
+// The outcome of a worker that could not be started, delivered by the window
+// thread itself (its send calls the procedure directly).
+name_request *sending_here = nullptr;
+
+// Window thread only: the generation of the entry's look-up under way, 0 for
+// none. A request for an entry whose look-up is under way for the same
+// generation is ignored.
+uint64_t pending_generation[HL_TABLE_SIZE];
+
+std::atomic<int> failing_starts{0};
+
+bool takeFailingStart() {
+    int left = failing_starts.load();
+    while (left > 0) {
+        if (failing_starts.compare_exchange_weak(left, left - 1)) return true;
+    }
+    return false;
+}
+
+void resolveName(name_request *request) {
+    const wsock::hostent *host = wsock::gethostbyname(request->name);
+    if (host != nullptr && host->h_addr_list != nullptr && host->h_addr_list[0] != nullptr) {
+        uint32_t address;
+        memcpy(&address, host->h_addr_list[0], sizeof address);
+        addrToText(address, request->address);
+        request->error = 0;
+    } else {
+        request->error = wsock::WSAGetLastError();
+        if (request->error == 0) request->error = wsock::WSANO_DATA;
+    }
+}
+
+UINT messageOf(const name_request *request) { return request->error == 0 ? WM_RESOLVED : WM_RESOLVE_FAILED; }
+
+void nameWorker(name_request *request) {
+    resolveName(request);
+    {
+        std::lock_guard<std::mutex> hold(send_lock);
+        sending.store(request);
+        SendMessageA(request->window, messageOf(request), static_cast<WPARAM>(request->index), request->page_top);
+        sending.store(nullptr);
+    }
+    delete request;
+}
+
+void addressWorker(address_request *request) {
+    uint32_t address = 0;
+    textToAddr(request->text, &address);
+    char answer[HL_NAME_SIZE];
+    const wsock::hostent *host = wsock::gethostbyaddr(reinterpret_cast<const char *>(&address), 4, wsock::AF_INET);
+    if (host != nullptr && host->h_name != nullptr)
+        snprintf(answer, sizeof answer, "%.255s", host->h_name);
+    else
+        snprintf(answer, sizeof answer, "-Error:%d", wsock::WSAGetLastError());
+    SendMessageA(request->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer));
+    delete request;
+}
+
+template <typename Request> bool startThread(void (*worker)(Request *), Request *request) {
+    if (takeFailingStart()) return false;
+    try {
+        std::thread(worker, request).detach();
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
+}
+
+// Writes the outcome into its entry when the entry is still the host the
+// request was made for.
+int applyOutcome(const name_request *request) {
+    const int index = request->index;
+    if (pending_generation[index] == request->generation) pending_generation[index] = 0;
+    if (hlName(index) == nullptr || hlGeneration(index) != request->generation) return 0;
+    if (request->error == 0) {
+        setHlAddress(index, request->address);
+    } else {
+        setHlResolveError(index, request->error);
+        setHlAddress(index, RESOLVE_ERROR_TEXT);
+    }
+    setHlBusy(index, 0);
+    return 1;
+}
+
+} // namespace
+
+resolve_start startResolveName(int index, HWND window, int page_top) {
+    if (index < 0 || index >= countHl()) return RESOLVE_NO_ENTRY;
+    const uint64_t generation = hlGeneration(index);
+    if (pending_generation[index] == generation) return RESOLVE_ALREADY_BUSY;
+
+    setHlBusy(index, 1);
+    pending_generation[index] = generation;
+    name_request *request = new (std::nothrow) name_request{};
+    if (request != nullptr) {
+        request->index = index;
+        request->window = window;
+        request->page_top = page_top;
+        request->generation = generation;
+        snprintf(request->name, sizeof request->name, "%s", hlName(index));
+        if (startThread(nameWorker, request)) return RESOLVE_STARTED;
+        delete request;
+    }
+    // No worker: the look-up failed, as one that may succeed later does.
+    name_request failed{};
+    failed.index = index;
+    failed.window = window;
+    failed.page_top = page_top;
+    failed.generation = generation;
+    failed.error = wsock::WSATRY_AGAIN;
+    name_request *outer = sending_here;
+    sending_here = &failed;
+    SendMessageA(window, WM_RESOLVE_FAILED, static_cast<WPARAM>(index), page_top);
+    if (sending_here == &failed) applyOutcome(&failed); // the procedure did not take it
+    sending_here = outer;
+    return RESOLVE_NOT_STARTED;
+}
+
+int applyResolved(WPARAM wParam, LPARAM lParam) {
+    const int index = static_cast<int>(wParam);
+    if (!hlIndexValid(index)) return 0;
+    name_request *request = sending_here;
+    if (request != nullptr && request->index == index && request->page_top == lParam) {
+        sending_here = nullptr;
+        return applyOutcome(request);
+    }
+    request = sending.load();
+    if (request == nullptr || request->index != index || request->page_top != lParam) return 0;
+    // Taken once: a second call for the same message finds nothing.
+    if (!sending.compare_exchange_strong(request, nullptr)) return 0;
+    return applyOutcome(request);
+}
+
+int startResolveAddr(const char *text, HWND window) {
+    address_request *request = new (std::nothrow) address_request{};
+    if (request != nullptr) {
+        snprintf(request->text, sizeof request->text, "%s", text != nullptr ? text : "");
+        request->window = window;
+        if (startThread(addressWorker, request)) return 0;
+        delete request;
+    }
+    char answer[32];
+    snprintf(answer, sizeof answer, "-Error:%d", wsock::WSATRY_AGAIN);
+    SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer));
+    return -1;
+}
+
+void resolveFailThreadStarts(int count) { failing_starts.store(count > 0 ? count : 0); }

@@ -1,0 +1,83 @@
+// Tests of the reply summary: the reference text by stratum and version, the
+// shift, and the response time across a wrap of the millisecond counter.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ntp/reply_summary.h"
+#include "platform/clock/clock.h"
+
+namespace {
+
+uint32_t refidOf(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+    return static_cast<uint32_t>(b0) << 24 | static_cast<uint32_t>(b1) << 16 | static_cast<uint32_t>(b2) << 8 | b3;
+}
+
+TEST(ReplySummary, ReferenceTextByStratumAndVersion) {
+    const struct {
+        unsigned stratum;
+        int version;
+        uint32_t refid;
+        const char *text;
+    } cases[] = {
+        {1, 4, refidOf(0x47, 0x50, 0x53, 0x00), "GPS"},
+        {1, 3, refidOf(0x4C, 0x4F, 0x43, 0x4C), "LOCL"},
+        {1, 3, 0, "null"},
+        {0, 4, refidOf(0x52, 0x41, 0x54, 0x45), "[RATE]"},
+        {0, 4, 0, "[null]"},
+        {0, 4, refidOf(0x00, 0x41, 0x42, 0x43), "[]"}, // the text ends at the first zero byte
+        {3, 3, refidOf(0xC0, 0xA8, 0x00, 0x01), "192.168.0.1"},
+        {15, 3, refidOf(0x7F, 0x00, 0x00, 0x01), "127.0.0.1"},
+        {2, 3, 0, "0.0.0.0"},
+        {3, 4, refidOf(0xC0, 0xA8, 0x00, 0x01), ""},
+        {3, 2, refidOf(0xC0, 0xA8, 0x00, 0x01), ""},
+        {16, 3, 0, "Reserved st:16 "},
+        {255, 4, refidOf(0x47, 0x50, 0x53, 0x00), "Reserved st:255 "},
+        // Bytes a saved line or a row could not show come out as dots.
+        {1, 4, refidOf(0x41, 0x0A, 0x22, 0x27), "A..."},
+        {1, 4, refidOf(0x20, 0x7F, 0xC3, 0x42), "...B"},
+        {0, 4, refidOf(0x0D, 0x0A, 0x09, 0x21), "[...!]"},
+    };
+    for (const auto &c : cases) {
+        char text[NTP_REFERENCE_TEXT_SIZE];
+        EXPECT_STREQ(ntp_reference_text(c.stratum, c.version, c.refid, text), c.text)
+            << "stratum " << c.stratum << " version " << c.version;
+    }
+}
+
+class Summarize : public ::testing::Test {
+protected:
+    void SetUp() override { clock_use_fake(133000000000000000ull, 1000); }
+    void TearDown() override { clock_use_real(); }
+};
+
+TEST_F(Summarize, FillsTheResultFieldsOnly) {
+    ntp_result result{};
+    result.delay = 0;
+    result.offset = 0.25;
+    result.version = 3;
+    result.stratum = 2;
+    result.refid = refidOf(10, 0, 0, 200);
+    clock_fake_set_tick(1023);
+    const hl_entry summary = ntp_summarize(1000, result);
+    EXPECT_EQ(summary.resp, 23);
+    EXPECT_EQ(summary.shift, -0.25);
+    EXPECT_EQ(summary.vn, 3);
+    EXPECT_EQ(summary.stratum, 2);
+    EXPECT_STREQ(summary.code, "10.0.0.200");
+    EXPECT_EQ(summary.name, nullptr);
+    EXPECT_STREQ(summary.address, "");
+    EXPECT_EQ(summary.resolve_error, 0);
+    EXPECT_EQ(summary.busy, 0);
+}
+
+TEST_F(Summarize, ResponseTimeAcrossAWrapOfTheCounter) {
+    ntp_result result{};
+    result.stratum = 1;
+    clock_fake_set_tick(0x0000000Au);
+    EXPECT_EQ(ntp_summarize(0xFFFFFFF6u, result).resp, 20);
+    clock_fake_set_tick(0xFFFFFFFFu);
+    EXPECT_EQ(ntp_summarize(0xFFFFFFFEu, result).resp, 1);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// Tests of the resolution workers that need no look-up: requests that start
+// nothing, workers that cannot be started, and messages without an outcome.
+#include <gtest/gtest.h>
+
+#include "hostlist/host_table.h"
+#include "tests/ntp/resolve_window.h"
+
+namespace {
+
+class ResolveStart : public ::testing::Test {
+protected:
+    HWND window = nullptr;
+
+    void SetUp() override {
+        headless_reset();
+        initHl();
+        window = makeResolveWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        resolveFailThreadStarts(0);
+        DestroyWindow(window);
+        initHl();
+    }
+};
+
+TEST_F(ResolveStart, NoEntryNoWorker) {
+    newHlEntry(0);
+    setHlName(0, "a.test");
+    EXPECT_EQ(startResolveName(1, window, 0), RESOLVE_NO_ENTRY);
+    EXPECT_EQ(startResolveName(-1, window, 0), RESOLVE_NO_ENTRY);
+    EXPECT_EQ(startResolveName(HL_TABLE_SIZE, window, 0), RESOLVE_NO_ENTRY);
+    EXPECT_EQ(hlBusy(0), 0);
+    EXPECT_TRUE(resolve_messages.empty());
+}
+
+TEST_F(ResolveStart, WorkerThatCannotStartIsAFailedLookUp) {
+    newHlEntry(0);
+    setHlName(0, "a.test");
+    resolveFailThreadStarts(1);
+    EXPECT_EQ(startResolveName(0, window, 24), RESOLVE_NOT_STARTED);
+    // Delivered before the call returned, like a worker's 1026.
+    ASSERT_EQ(resolve_messages.size(), 1u);
+    EXPECT_EQ(resolve_messages[0].message, 1026u);
+    EXPECT_EQ(resolve_messages[0].wParam, 0u);
+    EXPECT_EQ(resolve_messages[0].lParam, 24);
+    EXPECT_EQ(resolve_messages[0].applied, 1);
+    EXPECT_STREQ(hlAddressOf(0), "Error");
+    EXPECT_EQ(hlResolveError(0), 11002);
+    EXPECT_EQ(hlBusy(0), 0);
+
+    resolveFailThreadStarts(1);
+    EXPECT_EQ(startResolveAddr("127.0.0.5", window), -1);
+    ASSERT_EQ(resolve_messages.size(), 2u);
+    EXPECT_EQ(resolve_messages[1].text, "-Error:11002");
+}
+
+TEST_F(ResolveStart, MessageWithoutAnOutcomeAppliesNothing) {
+    newHlEntry(0);
+    setHlName(0, "a.test");
+    setHlAddress(0, "-");
+    EXPECT_EQ(applyResolved(0, 0), 0);
+    EXPECT_EQ(applyResolved(HL_TABLE_SIZE, 0), 0);
+    EXPECT_STREQ(hlAddressOf(0), "-");
+}
+
+} // namespace
