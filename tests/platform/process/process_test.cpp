@@ -5,6 +5,7 @@
 // CHILD_SWITCH as its first argument it writes the argv it received to the
 // file named next and ends before any test runs.
 #include "platform/process/process.h"
+#include "platform/ui/ui.h"  // SW_SHOWNORMAL only
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,7 @@ TEST_F(ProcessTest, OpenRunsXdgOpenWithTheAddressAsOneArgument)
     use_private_path();
     const char *address = "https://help.example/code.html#GPS x;y $(id)";
     intptr_t result = reinterpret_cast<intptr_t>(
-        ShellExecuteA(nullptr, "open", address, nullptr, nullptr, 1 /*TEMP*/));
+        ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL));
     EXPECT_GT(result, 32);
     ASSERT_TRUE(wait_for_file(dir + "/opened"));
     EXPECT_EQ(read_file(dir + "/opened"), std::string("1\n") + address + "\n");
@@ -240,7 +241,7 @@ TEST_F(ProcessTest, OpenWithoutXdgOpenFails)
     use_private_path();
     intptr_t result = reinterpret_cast<intptr_t>(
         ShellExecuteA(nullptr, "open", "http://help.example/help.html", nullptr, nullptr,
-                      1 /*TEMP*/));
+                      SW_SHOWNORMAL));
     EXPECT_EQ(result, SE_ERR_FNF);
 }
 

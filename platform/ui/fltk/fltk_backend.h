@@ -1,0 +1,133 @@
+// platform/ui/fltk: what the FLTK backend's files share: the record of each
+// window as FLTK widgets, the few widget types that hand FLTK's drawing and
+// events over to the window core, and the helpers for fonts and the loop.
+//
+// Only this folder sees FLTK. Every function here runs on the thread that
+// owns the windows (the one thread that runs FLTK).
+#pragma once
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Scrollbar.H>
+#include <FL/x.H>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/backend.h"
+
+// FLTK calls a few virtual functions of its widgets to draw them and to hand
+// them events; these types override exactly those and pass straight on to
+// the free functions below. They hold no state of their own.
+
+// A top-level window: reports the close box and the user's resizing.
+struct tk_frame : Fl_Double_Window {
+    tk_frame(int x, int y, int w, int h);
+    void resize(int x, int y, int w, int h) override;
+    int handle(int event) override;
+};
+
+// A surface the core draws on (client area of a window, a child window, an
+// owner-drawn button): shows its off-screen buffer, then its children.
+struct tk_surface : Fl_Group {
+    tk_surface(int x, int y, int w, int h);
+    void draw() override;
+    int handle(int event) override;
+};
+
+// A push button that reports pressing and releasing instead of clicks.
+struct tk_button : Fl_Button {
+    tk_button(int x, int y, int w, int h);
+    int handle(int event) override;
+};
+
+// A single-line or multi-line edit, or the dotted-address field.
+struct tk_edit : Fl_Input {
+    tk_edit(int x, int y, int w, int h);
+    int handle(int event) override;
+};
+
+struct tk_window {
+    HWND hwnd = nullptr;
+    HWND parent = nullptr;
+    ui_kind kind = UI_KIND_TOPLEVEL;
+    DWORD style = 0;
+    Fl_Widget *widget = nullptr;  // the frame, the surface or the control
+    tk_frame *frame = nullptr;    // top-level windows
+    Fl_Menu_Bar *menu_bar = nullptr;
+    std::vector<Fl_Menu_Item> menu_items;
+    std::vector<std::string> menu_texts;
+    Fl_Scrollbar *bars[2] = {nullptr, nullptr};  // SB_HORZ, SB_VERT
+    int bar_pos[2] = {0, 0};
+    tk_surface *surface = nullptr;  // where drawing goes, if anywhere
+    Fl_Offscreen offscreen = 0;
+    int off_w = 0;
+    int off_h = 0;
+    COLORREF background = 0xFFFFFF;
+    bool multiline = false;
+    std::string text;  // a multi-line edit's text as the core has it (CR LF)
+    bool address = false;
+    std::string label;  // a button's or a static's text as FLTK shows it
+    bool moving = false;  // the backend itself is resizing the frame
+};
+
+// ---- Windows (fltk_windows.cpp) ---------------------------------------------------
+
+// The record of a live window, or null.
+tk_window *tk_find(HWND hwnd);
+// The window of a widget, from the handle its user_data carries.
+tk_window *tk_of_widget(const Fl_Widget *widget);
+// Places the menu bar, the client surface and the scroll bars of a
+// top-level window inside its frame.
+void tk_layout_frame(tk_window *w);
+
+// ---- Events (fltk_events.cpp) -----------------------------------------------------
+
+int tk_frame_event(tk_frame *frame, int event);
+void tk_frame_resized(tk_frame *frame);
+int tk_surface_event(tk_surface *surface, int event);
+int tk_button_event(tk_button *button, int event);
+// Before the widget has seen the event: false swallows it.
+bool tk_edit_accepts(tk_edit *edit, int event);
+void tk_edit_focus_event(tk_edit *edit, int event);
+void tk_edit_changed(Fl_Widget *widget, void *);
+void tk_menu_picked(Fl_Widget *widget, void *id);
+void tk_scroll_moved(Fl_Widget *widget, void *bar);
+void tk_close_pressed(Fl_Widget *widget, void *);
+
+// ---- Drawing (fltk_drawing.cpp) ---------------------------------------------------
+
+// The surface's buffer at the surface's current size (made or remade).
+void tk_offscreen_fit(tk_window *w);
+void tk_offscreen_free(tk_window *w);
+void tk_surface_show(tk_surface *surface);
+
+// ---- Fonts (fltk_fonts.cpp) -------------------------------------------------------
+
+struct tk_font {
+    Fl_Font face;
+    Fl_Fontsize size;
+};
+
+// The font FLTK draws a LOGFONTA with (null: the system font).
+tk_font tk_font_for(const LOGFONTA *font);
+// Height of the menu bar and width of a scroll bar, from the system font.
+int tk_menu_height(void);
+int tk_scrollbar_size(void);
+// "@" starts a symbol in FLTK labels; a label shows the text as it is.
+std::string tk_label_text(const char *text);
+
+// ---- Loop (fltk_loop.cpp) ---------------------------------------------------------
+
+// Opens the display and readies FLTK for waking from other threads; every
+// backend entry that touches FLTK calls it first.
+void tk_init(void);
+
+inline Fl_Color tk_colour(COLORREF c) {
+    return fl_rgb_color((uchar)(c & 0xFF), (uchar)((c >> 8) & 0xFF), (uchar)((c >> 16) & 0xFF));
+}

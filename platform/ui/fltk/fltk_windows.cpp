@@ -1,0 +1,428 @@
+// platform/ui/fltk: windows and controls as FLTK widgets. A top-level
+// window is an FLTK window holding its menu bar, its scroll bars and a
+// surface for the client area; children sit on their parent's surface.
+#include "platform/ui/fltk/fltk_backend.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Pixmap.H>
+#include <FL/Fl_RGB_Image.H>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Live windows by handle; FLTK widgets carry the handle, never a pointer
+// into this table, so a widget outliving its window finds nothing.
+std::map<uintptr_t, tk_window> windows;
+
+int next_cascade = 0;
+
+void *as_user_data(HWND hwnd) { return static_cast<void *>(hwnd); }
+
+int width_of(const RECT &r) { return r.right - r.left; }
+int height_of(const RECT &r) { return r.bottom - r.top; }
+
+// Where a window's client area starts, in the coordinates of its FLTK
+// window (FLTK places every widget of a window in those).
+void client_origin(const tk_window *w, int *x, int *y)
+{
+    if (w->surface != nullptr) {
+        *x = w->surface->x();
+        *y = w->surface->y();
+    } else {
+        *x = w->widget->x();
+        *y = w->widget->y();
+    }
+}
+
+Fl_Group *container_of(const tk_window *w)
+{
+    return w->surface;
+}
+
+void build_menu(tk_window *w, const res_menu *menu)
+{
+    // Texts are kept in the record; FLTK's items only point at them.
+    for (int p = 0; p < menu->count; ++p) {
+        const res_menu_popup &popup = menu->popups[p];
+        w->menu_texts.emplace_back(popup.text);
+        for (int i = 0; i < popup.count; ++i)
+            if (popup.items[i].text != nullptr)
+                w->menu_texts.emplace_back(popup.items[i].text);
+    }
+    size_t text = 0;
+    for (int p = 0; p < menu->count; ++p) {
+        const res_menu_popup &popup = menu->popups[p];
+        Fl_Menu_Item head{};
+        head.text = w->menu_texts[text++].c_str();
+        head.flags = FL_SUBMENU;
+        w->menu_items.push_back(head);
+        for (int i = 0; i < popup.count; ++i) {
+            const res_menu_item &item = popup.items[i];
+            if (item.text == nullptr) {
+                // FLTK draws a separator as a line under the item before it.
+                if (w->menu_items.back().text != nullptr && !(w->menu_items.back().flags & FL_SUBMENU))
+                    w->menu_items.back().flags |= FL_MENU_DIVIDER;
+                continue;
+            }
+            Fl_Menu_Item entry{};
+            entry.text = w->menu_texts[text++].c_str();
+            entry.callback_ = tk_menu_picked;
+            entry.user_data_ = reinterpret_cast<void *>(static_cast<intptr_t>(item.id));
+            w->menu_items.push_back(entry);
+        }
+        w->menu_items.push_back(Fl_Menu_Item{});
+    }
+    w->menu_items.push_back(Fl_Menu_Item{});
+}
+
+void set_icon(tk_frame *frame, const res_icon *icon)
+{
+    // One image per icon for the life of the process: windows share it.
+    static std::map<const res_icon *, std::unique_ptr<Fl_RGB_Image>> images;
+    std::unique_ptr<Fl_RGB_Image> &image = images[icon];
+    if (!image) {
+        Fl_Pixmap pixmap(icon->xpm);
+        image = std::make_unique<Fl_RGB_Image>(&pixmap, FL_GRAY);
+    }
+    frame->icon(image.get());
+}
+
+bool create_toplevel(tk_window *w, const ui_window_desc *desc)
+{
+    const RECT &r = desc->rect;
+    tk_frame *frame = new tk_frame(r.left, r.top, width_of(r), height_of(r));
+    frame->copy_label(desc->text);
+    frame->user_data(as_user_data(desc->hwnd));
+    frame->callback(tk_close_pressed);
+    frame->size_range(80, 40);
+    w->frame = frame;
+    w->widget = frame;
+    if (desc->menu != nullptr) {
+        w->menu_bar = new Fl_Menu_Bar(0, 0, width_of(r), tk_menu_height());
+        build_menu(w, desc->menu);
+        w->menu_bar->menu(w->menu_items.data());
+        w->menu_bar->user_data(as_user_data(desc->hwnd));
+        w->menu_bar->box(FL_FLAT_BOX);
+    }
+    if (desc->style & WS_VSCROLL) {
+        w->bars[SB_VERT] = new Fl_Scrollbar(0, 0, 1, 1);
+        w->bars[SB_VERT]->type(FL_VERTICAL);
+    }
+    if (desc->style & WS_HSCROLL) {
+        w->bars[SB_HORZ] = new Fl_Scrollbar(0, 0, 1, 1);
+        w->bars[SB_HORZ]->type(FL_HORIZONTAL);
+    }
+    for (int bar = 0; bar < 2; ++bar) {
+        if (w->bars[bar] == nullptr)
+            continue;
+        w->bars[bar]->user_data(as_user_data(desc->hwnd));
+        w->bars[bar]->callback(tk_scroll_moved, reinterpret_cast<void *>(static_cast<intptr_t>(bar)));
+        w->bars[bar]->linesize(1);
+        w->bars[bar]->value(0, 1, 0, 1);
+    }
+    w->surface = new tk_surface(0, 0, 1, 1);
+    w->surface->end();
+    w->surface->user_data(as_user_data(desc->hwnd));
+    frame->end();
+    // The client surface takes what the user adds; it keeps its children
+    // where the window put them.
+    frame->resizable(w->surface);
+    tk_layout_frame(w);
+    if (desc->icon != nullptr)
+        set_icon(frame, desc->icon);
+    return true;
+}
+
+Fl_Widget *create_control(tk_window *w, const ui_window_desc *desc, int x, int y, int width,
+                          int height)
+{
+    switch (desc->kind) {
+    case UI_KIND_BUTTON: {
+        tk_button *button = new tk_button(x, y, width, height);
+        w->label = tk_label_text(desc->text);
+        button->label(w->label.c_str());
+        return button;
+    }
+    case UI_KIND_EDIT:
+    case UI_KIND_IPADDRESS: {
+        tk_edit *edit = new tk_edit(x, y, width, height);
+        w->multiline = desc->kind == UI_KIND_EDIT && (desc->style & ES_MULTILINE);
+        w->address = desc->kind == UI_KIND_IPADDRESS;
+        if (w->multiline)
+            edit->type(FL_MULTILINE_INPUT);
+        edit->maximum_size(1 << 24);
+        edit->when(FL_WHEN_CHANGED);
+        edit->callback(tk_edit_changed);
+        edit->readonly((desc->style & ES_READONLY) ? 1 : 0);
+        bool framed = (desc->style & WS_BORDER) || (desc->ex_style & WS_EX_CLIENTEDGE) ||
+                      desc->kind == UI_KIND_IPADDRESS;
+        edit->box(framed ? FL_DOWN_BOX : FL_FLAT_BOX);
+        edit->textsize(FL_NORMAL_SIZE);
+        return edit;
+    }
+    case UI_KIND_STATIC: {
+        Fl_Box *box = new Fl_Box(x, y, width, height);
+        w->label = tk_label_text(desc->text);
+        box->label(w->label.c_str());
+        box->box(FL_FLAT_BOX);
+        box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP | FL_ALIGN_WRAP);
+        return box;
+    }
+    case UI_KIND_CHILD:
+    case UI_KIND_OWNERDRAW:
+    case UI_KIND_TOPLEVEL:
+        break;
+    }
+    tk_surface *surface = new tk_surface(x, y, width, height);
+    surface->end();
+    w->surface = surface;
+    w->background = desc->has_background ? desc->background : 0xC0C0C0;
+    return surface;
+}
+
+bool create_child(tk_window *w, const ui_window_desc *desc)
+{
+    tk_window *parent = tk_find(desc->parent);
+    if (parent == nullptr || container_of(parent) == nullptr)
+        return false;
+    int ox = 0, oy = 0;
+    client_origin(parent, &ox, &oy);
+    const RECT &r = desc->rect;
+    Fl_Group::current(nullptr);
+    Fl_Widget *widget = create_control(w, desc, ox + r.left, oy + r.top, width_of(r), height_of(r));
+    Fl_Group::current(nullptr);
+    widget->user_data(as_user_data(desc->hwnd));
+    w->widget = widget;
+    container_of(parent)->add(widget);
+    if (!(desc->style & WS_VISIBLE))
+        widget->hide();
+    return true;
+}
+
+void forget(HWND hwnd)
+{
+    auto it = windows.find(reinterpret_cast<uintptr_t>(hwnd));
+    if (it == windows.end())
+        return;
+    tk_offscreen_free(&it->second);
+    windows.erase(it);
+}
+
+}  // namespace
+
+tk_window *tk_find(HWND hwnd)
+{
+    auto it = windows.find(reinterpret_cast<uintptr_t>(hwnd));
+    return it == windows.end() ? nullptr : &it->second;
+}
+
+tk_window *tk_of_widget(const Fl_Widget *widget)
+{
+    return widget == nullptr ? nullptr : tk_find(static_cast<HWND>(widget->user_data()));
+}
+
+void tk_layout_frame(tk_window *w)
+{
+    int width = w->frame->w(), height = w->frame->h();
+    int top = w->menu_bar != nullptr ? tk_menu_height() : 0;
+    int bar = tk_scrollbar_size();
+    int right = w->bars[SB_VERT] != nullptr ? bar : 0;
+    int bottom = w->bars[SB_HORZ] != nullptr ? bar : 0;
+    if (w->menu_bar != nullptr)
+        w->menu_bar->resize(0, 0, width, top);
+    if (w->bars[SB_VERT] != nullptr)
+        w->bars[SB_VERT]->resize(width - bar, top, bar, height - top - bottom);
+    if (w->bars[SB_HORZ] != nullptr)
+        w->bars[SB_HORZ]->resize(0, height - bar, width - right, bar);
+    w->surface->resize(0, top, width - right, height - top - bottom);
+    w->frame->init_sizes();
+}
+
+void backend_default_rect(RECT *outer)
+{
+    tk_init();
+    int step = 24 * (next_cascade++ % 8);
+    int width = 640, height = 480;
+    *outer = RECT{40 + step, 40 + step, 40 + step + width, 40 + step + height};
+}
+
+void backend_frame_insets(const ui_window_desc *desc, RECT *insets)
+{
+    tk_init();
+    int bar = tk_scrollbar_size();
+    *insets = RECT{0, desc->menu != nullptr ? tk_menu_height() : 0,
+                   (desc->style & WS_VSCROLL) ? bar : 0, (desc->style & WS_HSCROLL) ? bar : 0};
+}
+
+bool backend_create_window(const ui_window_desc *desc)
+{
+    tk_init();
+    tk_window &w = windows[reinterpret_cast<uintptr_t>(desc->hwnd)];
+    w = tk_window{};
+    w.hwnd = desc->hwnd;
+    w.parent = desc->parent;
+    w.kind = desc->kind;
+    w.style = desc->style;
+    w.background = desc->has_background ? desc->background : 0xFFFFFF;
+    Fl_Group::current(nullptr);
+    bool made = desc->kind == UI_KIND_TOPLEVEL ? create_toplevel(&w, desc) : create_child(&w, desc);
+    Fl_Group::current(nullptr);
+    if (!made) {
+        forget(desc->hwnd);
+        return false;
+    }
+    if (w.kind == UI_KIND_EDIT || w.kind == UI_KIND_IPADDRESS)
+        backend_set_text(desc->hwnd, desc->text);
+    return true;
+}
+
+void backend_destroy_window(HWND hwnd)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr)
+        return;
+    Fl_Widget *widget = w->widget;
+    forget(hwnd);
+    if (widget == nullptr)
+        return;
+    widget->user_data(nullptr);
+    widget->hide();
+    if (Fl_Group *parent = widget->parent()) {
+        parent->remove(widget);
+        parent->redraw();
+    }
+    // The widget may be the one whose event is being handled right now.
+    Fl::delete_widget(widget);
+}
+
+void backend_show_window(HWND hwnd, bool visible)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr)
+        return;
+    if (visible)
+        w->widget->show();
+    else
+        w->widget->hide();
+    if (w->frame == nullptr && w->widget->parent() != nullptr)
+        w->widget->parent()->redraw();
+}
+
+void backend_move_window(HWND hwnd, const RECT *rect)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr)
+        return;
+    if (w->frame != nullptr) {
+        w->moving = true;
+        w->frame->resize(rect->left, rect->top, width_of(*rect), height_of(*rect));
+        w->moving = false;
+        tk_layout_frame(w);
+        return;
+    }
+    tk_window *parent = tk_find(w->parent);
+    if (parent == nullptr)
+        return;
+    int ox = 0, oy = 0;
+    client_origin(parent, &ox, &oy);
+    w->widget->resize(ox + rect->left, oy + rect->top, width_of(*rect), height_of(*rect));
+    if (w->widget->parent() != nullptr)
+        w->widget->parent()->redraw();
+}
+
+void backend_set_text(HWND hwnd, const char *text)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr)
+        return;
+    switch (w->kind) {
+    case UI_KIND_TOPLEVEL:
+        w->frame->copy_label(text);
+        break;
+    case UI_KIND_BUTTON:
+    case UI_KIND_STATIC:
+        w->label = tk_label_text(text);
+        w->widget->label(w->label.c_str());
+        w->widget->redraw();
+        break;
+    case UI_KIND_EDIT:
+    case UI_KIND_IPADDRESS: {
+        tk_edit *edit = static_cast<tk_edit *>(w->widget);
+        if (!w->multiline) {
+            edit->value(text);
+            break;
+        }
+        // The core keeps line ends as CR LF; FLTK shows a bare CR as a
+        // character, so the widget gets LF alone.
+        w->text = text;
+        std::string shown;
+        for (const char *p = text; *p != '\0'; ++p)
+            if (!(p[0] == '\r' && p[1] == '\n'))
+                shown += *p;
+        edit->value(shown.c_str());
+        break;
+    }
+    case UI_KIND_CHILD:
+    case UI_KIND_OWNERDRAW:
+        break;  // an owner-drawn text is never shown; the core redraws it
+    }
+}
+
+void backend_set_selection(HWND hwnd, int start, int end)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr || (w->kind != UI_KIND_EDIT && w->kind != UI_KIND_IPADDRESS))
+        return;
+    tk_edit *edit = static_cast<tk_edit *>(w->widget);
+    if (w->multiline) {
+        // Positions count the core's CR LF pairs; the widget has no CRs.
+        auto shown_at = [w](int pos) {
+            int crs = 0;
+            for (int i = 0; i + 1 < static_cast<int>(w->text.size()) && i < pos; ++i)
+                if (w->text[i] == '\r' && w->text[i + 1] == '\n')
+                    ++crs;
+            return pos - crs;
+        };
+        start = shown_at(start);
+        end = shown_at(end);
+    }
+    // Caret at the end of the selection, scrolled into view.
+    edit->position(end, start);
+}
+
+void backend_set_readonly(HWND hwnd, bool readonly)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr || (w->kind != UI_KIND_EDIT && w->kind != UI_KIND_IPADDRESS))
+        return;
+    static_cast<tk_edit *>(w->widget)->readonly(readonly ? 1 : 0);
+}
+
+void backend_set_font(HWND hwnd, const LOGFONTA *font)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr)
+        return;
+    tk_font f = tk_font_for(font);
+    if (w->kind == UI_KIND_EDIT || w->kind == UI_KIND_IPADDRESS) {
+        static_cast<tk_edit *>(w->widget)->textfont(f.face);
+        static_cast<tk_edit *>(w->widget)->textsize(f.size);
+    } else {
+        w->widget->labelfont(f.face);
+        w->widget->labelsize(f.size);
+    }
+    w->widget->redraw();
+}
+
+void backend_set_scroll(HWND hwnd, int bar, int minPos, int maxPos, int pos)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr || bar < 0 || bar > 1 || w->bars[bar] == nullptr)
+        return;
+    w->bar_pos[bar] = pos;
+    int total = maxPos >= minPos ? maxPos - minPos + 1 : 1;
+    w->bars[bar]->value(pos, 1, minPos, total);
+}

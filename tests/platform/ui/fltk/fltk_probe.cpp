@@ -1,0 +1,250 @@
+// A small window program for the FLTK backend's screen test (run_probe):
+// a window with the "MainMenu" menu, a push button, an owner-drawn cell
+// painted in (100, 255, 200), a single-line edit, a read-only multi-line
+// edit, a static text and an address field. A timer draws a yellow square
+// through GetDC outside WM_PAINT, as the clocks do.
+//
+// It prints "ready" with the screen positions of what the script clicks
+// and looks at, then runs its loop until its window is gone (menu
+// File > Exit). It exits 0 only when it received exactly what a user's
+// click on the button, typing "abc" into the edit and the Exit command
+// must produce.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui.h"
+
+namespace {
+
+constexpr int ID_BUTTON = 101;
+constexpr int ID_CELL = 102;
+constexpr int ID_EDIT = 103;
+constexpr int ID_LOG = 104;
+constexpr int ID_LABEL = 105;
+constexpr int ID_ADDRESS = 106;
+constexpr int ID_EXIT = 99;
+constexpr UINT_PTR READY_TIMER = 7;
+
+constexpr COLORREF CELL_COLOUR = RGB(100, 255, 200);
+constexpr COLORREF SQUARE_COLOUR = RGB(250, 250, 0);
+constexpr RECT BUTTON_RECT{10, 10, 110, 40};
+constexpr RECT CELL_RECT{130, 10, 190, 40};
+constexpr RECT EDIT_RECT{10, 60, 210, 85};
+constexpr RECT SQUARE_RECT{230, 60, 260, 90};
+
+struct probe_record {
+    HWND window = nullptr;
+    HWND button = nullptr;
+    HWND cell = nullptr;
+    HWND edit = nullptr;
+    HWND log = nullptr;
+    int clicks = 0;
+    int foreign_commands = 0;
+    int cell_draws = 0;
+    int exit_commands = 0;
+    bool edit_focused = false;
+    std::vector<std::string> edit_texts;  // the edit's text at each EN_CHANGE
+    bool ready_said = false;
+};
+
+probe_record probe;
+
+HWND make_child(HWND parent, const char *cls, const char *text, DWORD style, const RECT &r, int id)
+{
+    return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+void create_controls(HWND window)
+{
+    probe.button = make_child(window, "BUTTON", "Press", BS_PUSHBUTTON, BUTTON_RECT, ID_BUTTON);
+    probe.cell = make_child(window, "BUTTON", "cell", BS_OWNERDRAW, CELL_RECT, ID_CELL);
+    probe.edit = make_child(window, "EDIT", "", WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, EDIT_RECT,
+                            ID_EDIT);
+    probe.log = make_child(window, "EDIT", "",
+                           WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                           RECT{10, 100, 210, 170}, ID_LOG);
+    make_child(window, "STATIC", "host: a&b @ probe", SS_LEFT, RECT{10, 180, 210, 200}, ID_LABEL);
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_INTERNET_CLASSES};
+    InitCommonControlsEx(&icc);
+    make_child(window, "SysIPAddress32", "", 0, RECT{10, 210, 160, 235}, ID_ADDRESS);
+}
+
+void append_log(const char *line)
+{
+    int end = GetWindowTextLengthA(probe.log);
+    SendMessageA(probe.log, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageA(probe.log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(line));
+}
+
+void draw_cell(const DRAWITEMSTRUCT *item)
+{
+    ++probe.cell_draws;
+    HBRUSH brush = CreateSolidBrush(CELL_COLOUR);
+    HGDIOBJ old = SelectObject(item->hDC, brush);
+    Rectangle(item->hDC, 0, 0, item->rcItem.right, item->rcItem.bottom);
+    SelectObject(item->hDC, old);
+    DeleteObject(brush);
+    SetBkMode(item->hDC, TRANSPARENT);
+    const char *text = (item->itemState & ODS_SELECTED) ? "down" : "up";
+    TextOutA(item->hDC, 2, 2, text, static_cast<int>(strlen(text)));
+}
+
+// Like a clock: drawn through GetDC whenever the timer fires.
+void draw_square(HWND window)
+{
+    HDC dc = GetDC(window);
+    HBRUSH brush = CreateSolidBrush(SQUARE_COLOUR);
+    HGDIOBJ old = SelectObject(dc, brush);
+    Rectangle(dc, SQUARE_RECT.left, SQUARE_RECT.top, SQUARE_RECT.right, SQUARE_RECT.bottom);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+}
+
+void say_ready(HWND window)
+{
+    RECT outer, client;
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    // The frame's extra height is the menu bar above the client area.
+    int left = outer.left + (outer.right - outer.left - client.right);
+    int top = outer.top + (outer.bottom - outer.top - client.bottom);
+    auto centre = [&](const RECT &r, const char *name) {
+        printf(" %s %ld %ld", name, static_cast<long>(left + (r.left + r.right) / 2),
+               static_cast<long>(top + (r.top + r.bottom) / 2));
+    };
+    printf("ready");
+    centre(BUTTON_RECT, "button");
+    centre(CELL_RECT, "cell");
+    centre(EDIT_RECT, "edit");
+    centre(SQUARE_RECT, "square");
+    printf(" menu %ld %ld\n", static_cast<long>(outer.left + 15),
+           static_cast<long>(outer.top + (top - outer.top) / 2));
+    fflush(stdout);
+}
+
+void on_command(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    int id = LOWORD(wParam);
+    int code = HIWORD(wParam);
+    HWND from = reinterpret_cast<HWND>(lParam);
+    if (id == ID_BUTTON && code == BN_CLICKED && from == probe.button) {
+        ++probe.clicks;
+        append_log("clicked\r\n");
+    } else if (id == ID_EDIT && from == probe.edit) {
+        if (code == EN_CHANGE) {
+            char text[64];
+            GetWindowTextA(probe.edit, text, sizeof text);
+            probe.edit_texts.emplace_back(text);
+        } else if (code == EN_SETFOCUS) {
+            probe.edit_focused = true;
+        }
+    } else if (id == ID_EXIT && code == 0 && lParam == 0) {
+        ++probe.exit_commands;
+        DestroyWindow(window);
+    } else if (id == ID_LOG || id == ID_ADDRESS || (id == ID_EDIT && code == EN_KILLFOCUS)) {
+        // notices of the other fields
+    } else {
+        ++probe.foreign_commands;
+        printf("unexpected WM_COMMAND id %d code %d\n", id, code);
+    }
+}
+
+LRESULT probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        create_controls(window);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        TextOutA(dc, 230, 10, "probe", 5);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_DRAWITEM:
+        if (wParam == ID_CELL)
+            draw_cell(reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+        return TRUE;
+    case WM_TIMER:
+        draw_square(window);
+        if (!probe.ready_said) {
+            probe.ready_said = true;
+            say_ready(window);
+        }
+        return 0;
+    case WM_COMMAND:
+        on_command(window, wParam, lParam);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+bool expect(bool ok, const char *what)
+{
+    if (!ok)
+        printf("probe: FAILED: %s\n", what);
+    return ok;
+}
+
+}  // namespace
+
+int main()
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = probe_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hIcon = LoadIconA(wc.hInstance, "TIKORAICON");
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszMenuName = "MainMenu";
+    wc.lpszClassName = "PROBE";
+    if (RegisterClassExA(&wc) == 0) {
+        printf("probe: RegisterClassEx failed: %u\n", static_cast<unsigned>(GetLastError()));
+        return 2;
+    }
+    probe.window = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "PROBE", "FLTK probe",
+                                   WS_OVERLAPPEDWINDOW, 40, 40, 320, 300, nullptr, nullptr,
+                                   wc.hInstance, nullptr);
+    if (probe.window == nullptr) {
+        printf("probe: CreateWindowEx failed: %u\n", static_cast<unsigned>(GetLastError()));
+        return 2;
+    }
+    ShowWindow(probe.window, SW_SHOWNORMAL);
+    UpdateWindow(probe.window);
+    SetTimer(probe.window, READY_TIMER, 500, nullptr);
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+
+    std::string texts;
+    for (const std::string &t : probe.edit_texts)
+        texts += "[" + t + "]";
+    printf("probe: clicks %d, cell draws %d, edit changes %s, exit %d\n", probe.clicks,
+           probe.cell_draws, texts.c_str(), probe.exit_commands);
+    const std::vector<std::string> typed{"a", "ab", "abc"};
+    bool ok = true;
+    ok &= expect(probe.clicks == 1, "one BN_CLICKED from the push button");
+    ok &= expect(probe.cell_draws >= 1, "the owner-drawn cell was drawn");
+    ok &= expect(probe.edit_focused, "EN_SETFOCUS from the edit");
+    ok &= expect(probe.edit_texts == typed, "one EN_CHANGE per typed character");
+    ok &= expect(probe.exit_commands == 1, "menu command 99 (E&xit)");
+    ok &= expect(probe.foreign_commands == 0, "no other WM_COMMAND");
+    printf("probe: %s\n", ok ? "ok" : "failed");
+    return ok ? 0 : 1;
+}
