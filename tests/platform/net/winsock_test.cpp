@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -225,6 +226,12 @@ TEST_F(Wait, RefusesEmptySetsAndClosedSockets)
 
 TEST_F(Wait, HandlesDescriptorsAboveTheSystemSetSize)
 {
+    rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_cur <= 1500 && limit.rlim_max > 1500) {
+        limit.rlim_cur = 1501;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
     const int high = dup2(s, 1500);
     ASSERT_EQ(high, 1500) << "needs a descriptor limit above 1500";
     wsock::fd_set readable, writable;
