@@ -1,0 +1,17 @@
+// app/clamped_int: decimal reading clamped to the range of int.
+#include "app/clamped_int.h"
+
+#include <climits>
+#include <cstdlib>
+
+int readClampedInt(const char *text)
+{
+    if (!text)
+        return 0;
+    long value = strtol(text, nullptr, 10);  // saturates at LONG_MIN / LONG_MAX
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return (int)value;
+}

@@ -1,0 +1,256 @@
+// app/main_window: the main window's class, procedure, creation and painting.
+//
+// Every position comes from mainLayout, computed once at creation from the
+// default font; a resize lays nothing out again.
+#include "app/main_window.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/host_rows.h"
+#include "app/main_commands.h"
+#include "app/main_ids.h"
+#include "app/main_layout.h"
+#include "app/startup_state.h"
+#include "app/timeout_entry.h"
+#include "hostlist/host_file.h"
+#include "hostlist/host_table.h"
+#include "ntp/resolve_workers.h"
+#include "ntp/value_text.h"
+
+int mainReady = 0;
+HINSTANCE mainInstance = nullptr;
+int resolveClicks = 0;
+double pendingShift = 0.0;
+int rowsBottom = 0;
+
+static const char MAIN_CLASS[] = "MAIN";
+static bool mainClassRegistered;
+
+void registerMainClass(HINSTANCE instance)
+{
+    if (mainClassRegistered)
+        return;
+    HICON icon = LoadIconA(instance, "TIKORAICON");
+    if (!icon)
+        MessageBoxA(nullptr, "cannot load ICON", "error", MB_ICONWARNING);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = mainWindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hIconSm = icon;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)(uintptr_t)(COLOR_APPWORKSPACE + 1);
+    wc.lpszMenuName = "MainMenu";
+    wc.lpszClassName = MAIN_CLASS;
+    if (!RegisterClassExA(&wc)) {
+        MessageBoxA(nullptr, "cannot regist window", "error", MB_ICONWARNING);
+        return;
+    }
+    mainClassRegistered = true;
+}
+
+HWND createMainWindow(HINSTANCE instance)
+{
+    registerMainClass(instance);
+    return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, MAIN_CLASS, "Tikora", WS_OVERLAPPEDWINDOW,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                           nullptr, instance, nullptr);
+}
+
+static TEXTMETRICA readMetrics(HWND window)
+{
+    TEXTMETRICA tm{};
+    HDC dc = GetDC(window);
+    GetTextMetricsA(dc, &tm);
+    ReleaseDC(window, dc);
+    return tm;
+}
+
+static HWND createControl(HWND window, HINSTANCE instance, const char *className,
+                          const char *text, const layout_box &box, int id, const char *failLabel)
+{
+    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE, box.x, box.y,
+                                   box.width, box.height, window, (HMENU)(uintptr_t)id, instance,
+                                   nullptr);
+    if (!control)
+        MessageBoxA(window, failLabel, "error", MB_ICONWARNING);
+    return control;
+}
+
+// The window's own state starts afresh with the window.
+static void resetMainState(void)
+{
+    mainReady = 0;
+    resolveClicks = 0;
+    pendingShift = 0.0;
+    rowsBottom = 0;
+    pageTop = 0;
+    currentHost = -1;
+    rowsBusy = 0;
+    timeoutState = TIMEOUT_ACCEPTED;
+    timeoutEntryControl = nullptr;
+    Mh = main_row_controls{};
+}
+
+static void createMain(HWND window, const CREATESTRUCTA *cs)
+{
+    resetMainState();
+    initHl();
+    readHl(HOST_FILE_NAME);
+
+    TEXTMETRICA tm = readMetrics(window);
+    mainInstance = cs ? cs->hInstance : nullptr;
+    MoveWindow(window, 0, 0, 100 * tm.tmAveCharWidth, 28 * tm.tmHeight, TRUE);
+
+    tm = readMetrics(window);
+    mainLayout = computeMainLayout(tm.tmAveCharWidth, tm.tmHeight);
+    const main_layout &l = mainLayout;
+
+    createControl(window, mainInstance, "BUTTON", "Prev", l.prev, ID_PREV, "PREV BT");
+    createControl(window, mainInstance, "BUTTON", "Next", l.next, ID_NEXT, "NEXT BT");
+    createControl(window, mainInstance, "BUTTON", "ADJUST->", l.adjust, ID_ADJUST,
+                  "PCADJUST BT");
+    createControl(window, mainInstance, "BUTTON", "timeout", l.timeoutButton,
+                  ID_TIMEOUT_BUTTON, "TIMEOUT_S BT");
+    timeoutEntryControl = createControl(window, mainInstance, "EDIT",
+                                        formatInt("%4d", timeoutMs), l.timeoutEntry,
+                                        ID_TIMEOUT_ENTRY, "TIMEOUT_E edit");
+
+    rowsBottom = createRows(window, mainInstance);
+    refreshRows(window, pageTop);
+    mainReady = 1;
+}
+
+const char *pendingShiftText(double seconds)
+{
+    static char text[64];
+    snprintf(text, sizeof text, "%+12.3f sec", seconds);
+    return text;
+}
+
+const char *hostCountText(int count)
+{
+    static char text[16];
+    snprintf(text, sizeof text, "%3d   ", count);
+    text[5] = '\0';
+    return text;
+}
+
+const char *hostCountLabel(int count) { return count > 1 ? "NTP HOSTs" : "NTP HOST"; }
+
+const char *clockText(const SYSTEMTIME *utc)
+{
+    static char text[16];
+    snprintf(text, sizeof text, "%02d:%02d:%02d ", utc->wHour % 100, utc->wMinute % 100,
+             utc->wSecond % 100);
+    return text;
+}
+
+static void textOn(HDC dc, int x, int y, const char *text, COLORREF background)
+{
+    SetBkColor(dc, background);
+    TextOutA(dc, x, y, text, (int)strlen(text));
+}
+
+static RECT boxRect(const layout_box &box)
+{
+    return RECT{box.x, box.y, box.x + box.width, box.y + box.height};
+}
+
+static const COLORREF HEADER_BLUE = RGB(160, 160, 255);
+static const COLORREF PALE_GREEN = RGB(100, 255, 200);
+
+void paintMain(HDC dc)
+{
+    const main_layout &l = mainLayout;
+    const int W = l.W;
+    const int H = l.H;
+
+    textOn(dc, l.msX, l.timeoutEntry.y, "ms", (COLORREF)stateColour(timeoutState));
+
+    SetBkColor(dc, PALE_GREEN);
+    RECT shift = boxRect(l.pendingShift);
+    DrawTextA(dc, pendingShiftText(pendingShift), -1, &shift, DT_RIGHT);
+
+    int count = countHl();
+    const int y = l.headerY;
+    textOn(dc, 10, y, "DNS", HEADER_BLUE);
+    textOn(dc, 5 * W + 10, y, hostCountText(count), PALE_GREEN);
+    textOn(dc, 10 * W + 10, y, hostCountLabel(count), HEADER_BLUE);
+    textOn(dc, l.columns[COLUMN_CHECK].x, y, "send", HEADER_BLUE);
+    textOn(dc, l.columns[COLUMN_RESPONSE].x, y, "response", HEADER_BLUE);
+    textOn(dc, l.columns[COLUMN_SHIFT].x, y, "shift", HEADER_BLUE);
+    textOn(dc, l.columns[COLUMN_VERSION].x, y, "vn", HEADER_BLUE);
+    textOn(dc, l.columns[COLUMN_STRATUM].x, y, "st", HEADER_BLUE);
+    textOn(dc, l.columns[COLUMN_CODE].x, y, "CODE/HOST", HEADER_BLUE);
+
+    if (resolveClicks < 1) {
+        // An arrowhead at the number column with a tail curving down to the
+        // right; fixed pixel steps that do not follow the font.
+        static const POINT steps[7] = {{0, 0},  {20, 20}, {-40, 2}, {20, -20},
+                                       {10, 30}, {50, 4},  {50, -2}};
+        POINT points[7];
+        POINT p = {10 + 2 * W, l.rowsBottom + H / 3};
+        for (int k = 0; k < 7; k++) {
+            p.x += steps[k].x;
+            p.y += steps[k].y;
+            points[k] = p;
+        }
+        Polyline(dc, points, 7);
+        textOn(dc, points[0].x + 110, points[0].y + 34 - H / 2, "resolve host and Send packet",
+               RGB(0, 128, 0));
+    }
+}
+
+void drawClock(HWND window)
+{
+    SYSTEMTIME utc;
+    GetSystemTime(&utc);
+    HDC dc = GetDC(window);
+    if (!dc)
+        return;
+    SetBkColor(dc, PALE_GREEN);
+    RECT clock = boxRect(mainLayout.clock);
+    DrawTextA(dc, clockText(&utc), -1, &clock, 0);
+    RECT zone = boxRect(mainLayout.clockZone);
+    DrawTextA(dc, "UTC", -1, &zone, 0);
+    ReleaseDC(window, dc);
+}
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        createMain(window, (const CREATESTRUCTA *)lParam);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        if (dc)
+            paintMain(dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_DRAWITEM:
+        drawCell((const DRAWITEMSTRUCT *)lParam, pageTop);
+        return 0;
+    case WM_TIMER:
+        drawClock(window);
+        return 0;
+    case WM_COMMAND:
+        mainCommand(window, wParam);
+        return 0;
+    case WM_RESOLVED:
+    case WM_RESOLVE_FAILED:
+        resolveResult(window, message, (int)wParam, (int)lParam);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,35 @@
+// app/main_window: the program's main window — its class "MAIN", its window
+// procedure, the creation sequence that reads the host file and builds the
+// controls, the painting of its own surface (the "ms" label, the pending
+// clock adjustment, the header line and the hint arrow) and the UTC clock
+// that timer 1 redraws.
+#pragma once
+
+#include "platform/ui/ui.h"
+
+extern int mainReady;          // 1 once the creation sequence has finished
+extern HINSTANCE mainInstance; // from the creation data
+// Accepted resolve commands; the hint arrow is painted only while it is 0.
+extern int resolveClicks;
+// The pending clock adjustment in seconds, shown on the top line; the clock
+// adjustment commands set it and reset it.
+extern double pendingShift;
+extern int rowsBottom;         // just below the twelfth host row
+
+// Registers the class "MAIN" once per process (later calls do nothing).
+void registerMainClass(HINSTANCE instance);
+// Registers the class and creates the main window "Tikora" (not shown yet);
+// null when creation failed.
+HWND createMainWindow(HINSTANCE instance);
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+void paintMain(HDC dc);
+void drawClock(HWND window);
+
+// The texts painted on the top and header lines, each in a buffer of its own
+// that the next call overwrites.
+const char *pendingShiftText(double seconds);  // "%+12.3f sec"
+const char *hostCountText(int count);          // "%3d   " cut to 5 characters
+const char *hostCountLabel(int count);         // "NTP HOSTs" above 1, else "NTP HOST"
+const char *clockText(const SYSTEMTIME *utc);  // "%02d:%02d:%02d "

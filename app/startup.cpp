@@ -1,0 +1,118 @@
+// app/startup: the program's start-up sequence and main message loop.
+#include "app/startup.h"
+
+#include <cstring>
+
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/search_entry.h"
+#include "app/startup_state.h"
+#include "app/usage_window.h"
+#include "diag/debug_log.h"
+#include "platform/net/winsock.h"
+#include "search/search_engine.h"
+#include "support/safe_format.h"
+
+const char *findOwnAddress(void)
+{
+    static char address[START_ADDRESS_SIZE];
+    char name[128] = "";
+    if (wsock::gethostname(name, sizeof name) != 0)
+        return "127.0.0.1";
+    wsock::hostent *entry = wsock::gethostbyname(name);
+    if (!entry || !entry->h_addr_list || !entry->h_addr_list[0])
+        return "127.0.0.1";
+    wsock::in_addr in{};
+    size_t length = entry->h_length > 0 ? (size_t)entry->h_length : 0;
+    memcpy(&in, entry->h_addr_list[0], length < sizeof in ? length : sizeof in);
+    const char *text = wsock::inet_ntoa(in);
+    if (!text)
+        return "127.0.0.1";
+    size_t textLength = strnlen(text, sizeof address - 1);
+    memcpy(address, text, textLength);
+    address[textLength] = '\0';
+    return address;
+}
+
+void waitForSecondStart(void)
+{
+    for (int tries = 0; tries < 100; tries++) {
+        SYSTEMTIME now;
+        GetSystemTime(&now);
+        if (now.wMilliseconds < 15)
+            return;
+        Sleep(10);
+    }
+}
+
+static void setText(char *out, const char *text)
+{
+    size_t length = strnlen(text, START_ADDRESS_SIZE - 1);
+    memmove(out, text, length);
+    out[length] = '\0';
+}
+
+int runTikora(HINSTANCE instance, const char *argumentText, int showState)
+{
+    wsock::WSADATA wsaData;
+    if (wsock::WSAStartup(0x0101, &wsaData) != 0) {
+        MessageBoxA(nullptr, "winsock error", "Error", MB_ICONWARNING);
+        return 1;
+    }
+    setText(ownAddress, findOwnAddress());
+    setText(startAddress, ownAddress);
+    timeoutMs = DEFAULT_TIMEOUT_MS;
+    searchTimeoutMs = DEFAULT_TIMEOUT_MS;
+
+    startup_decision decision = decideStartup(argumentText, ownAddress);
+    if (decision.showUsage) {
+        showUsage(instance);
+        return 0;
+    }
+    searchOnly = decision.searchOnly;
+    timerEnabled = decision.timerEnabled;
+    debugLevel = decision.debugLevel;
+    setText(startAddress, decision.startAddress);
+
+    if (searchOnly) {
+        openSearchWindow(instance, startAddress);
+        return 0;
+    }
+
+    mainWindow = createMainWindow(instance);
+    if (!mainWindow) {
+        char text[64];
+        sprint_d(text, sizeof text, "error id=%d\r\n", (int)GetLastError());
+        MessageBoxA(nullptr, text, "error", MB_OK);
+        return 0;
+    }
+
+    if (timerEnabled) {
+        waitForSecondStart();
+        if (!SetTimer(mainWindow, 1, 100, nullptr)) {
+            MessageBoxA(mainWindow, "error in SetTimer time", "Tikora", MB_ICONWARNING);
+            return 0;
+        }
+    }
+
+    ShowWindow(mainWindow, SW_SHOWNOACTIVATE);
+    UpdateWindow(mainWindow);
+
+    if (debugLevel > 0) {
+        HWND debugWindow = debug_window_open(instance);
+        debug_set_level(debugLevel);
+        if (debugWindow) {
+            ShowWindow(debugWindow, showState);
+            UpdateWindow(debugWindow);
+        }
+        dput(1, "debug lev = 2");
+    }
+
+    MSG msg{};
+    int got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return got == 0 ? (int)msg.wParam : 0;
+}

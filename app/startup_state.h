@@ -1,0 +1,17 @@
+// app/startup_state: the process-wide state that start-up sets and the main
+// window reads — the own and start addresses, the modes chosen on the
+// command line, the main window's query timeout and its handle.
+#pragma once
+
+#include "app/command_line.h"
+#include "ntp/host_check.h"  // timeoutMs, the main window's query timeout
+#include "platform/ui/ui.h"
+
+extern char ownAddress[START_ADDRESS_SIZE];    // "127.0.0.1" when it cannot be found
+extern char startAddress[START_ADDRESS_SIZE];  // where search-only mode starts
+extern int searchOnly;
+extern int timerEnabled;
+extern int debugLevel;
+extern HWND mainWindow;
+
+enum { DEFAULT_TIMEOUT_MS = 300 };

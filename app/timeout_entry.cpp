@@ -1,0 +1,43 @@
+// app/timeout_entry: applying the main window's timeout entry.
+#include "app/timeout_entry.h"
+
+#include "app/clamped_int.h"
+#include "app/startup_state.h"
+#include "ntp/value_text.h"
+
+int timeoutState = TIMEOUT_ACCEPTED;
+HWND timeoutEntryControl = nullptr;
+
+timeout_outcome applyTimeoutText(const char *text, int currentMs)
+{
+    if (!text || text[0] == '\0')
+        return {TIMEOUT_ACCEPTED, currentMs, 1};
+    if (firstNonDigit(text) >= 0)
+        return {TIMEOUT_REJECTED, currentMs, 0};
+    int n = readClampedInt(text);
+    if (n <= 0)
+        n = 1;
+    return {TIMEOUT_ACCEPTED, n, 1};
+}
+
+void timeoutEntryEdited(HWND window)
+{
+    timeoutState = TIMEOUT_EDITING;
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void timeoutButtonPressed(HWND window)
+{
+    HWND entry = timeoutEntryControl;
+    char text[1023] = "";
+    if (entry)
+        GetWindowTextA(entry, text, sizeof text);
+    timeout_outcome outcome = applyTimeoutText(text, timeoutMs);
+    timeoutMs = outcome.timeoutMs;
+    // Writing the text makes the entry report an edit; the outcome's state is
+    // set after it.
+    if (outcome.writeBack && entry)
+        SetWindowTextA(entry, formatInt("%4d", timeoutMs));
+    timeoutState = outcome.state;
+    InvalidateRect(window, nullptr, TRUE);
+}

@@ -1,0 +1,18 @@
+// app/usage_window: the usage window shown for an unrecognised switch, and
+// the main window's about box.
+#pragma once
+
+#include "platform/ui/ui.h"
+
+// The three usage lines, drawn at x = W and y = H, 2H, 3H.
+extern const char *const USAGE_LINES[3];
+
+// Opens the "Help" window and runs its message loop until it is closed.
+// Returns 0, or -1 after the box for a window that could not be created
+// (the program then ends with 0 as well).
+int showUsage(HINSTANCE instance);
+
+// The about box text: three lines, each ended by a line break.
+const char *aboutText(void);
+// The about box, owned by owner; returns when it is dismissed.
+void showAbout(HWND owner);

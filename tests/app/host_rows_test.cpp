@@ -1,0 +1,274 @@
+// Tests of the host rows: paging, the texts written into the rows, the
+// owner-drawn cells drawn from the data, rows beyond the host table, and the
+// refresh guard.
+#include "main_window_fixture.h"
+
+#include "app/main_ids.h"
+#include "app/paging.h"
+#include "ntp/value_text.h"
+
+namespace {
+
+TEST(Paging, PageTopTables)
+{
+    // 30 hosts: Next gives 11, 22, 24, 24; Prev from 24 gives 12, 0.
+    int top = 0;
+    const int next30[] = {11, 22, 24, 24};
+    for (int expected : next30)
+        EXPECT_EQ(top = nextPageTop(top, 30), expected);
+    EXPECT_EQ(top = prevPageTop(top), 12);
+    EXPECT_EQ(top = prevPageTop(top), 0);
+    EXPECT_EQ(prevPageTop(0), 0);
+    EXPECT_EQ(prevPageTop(5), 0);
+    // 13 hosts: 11, 7, 7.
+    top = 0;
+    const int next13[] = {11, 7, 7};
+    for (int expected : next13)
+        EXPECT_EQ(top = nextPageTop(top, 13), expected);
+    // 12 hosts or fewer: Next does nothing.
+    EXPECT_EQ(nextPageTop(0, 12), 0);
+    EXPECT_EQ(nextPageTop(3, 0), 3);
+    // A full table never pages past its last six hosts.
+    top = 0;
+    for (int k = 0; k < 200; k++)
+        top = nextPageTop(top, 1024);
+    EXPECT_EQ(top, 1018);
+}
+
+TEST_F(MainWindowTest, NextAndPrevPageThroughThirtyHosts)
+{
+    writeHosts(30);
+    open();
+    EXPECT_EQ(textOf(Mh.host[0]), "h00.test");
+    EXPECT_EQ(cellText(Mh.resolve[0]), "00");
+    const int next[] = {11, 22, 24, 24};
+    for (int expected : next) {
+        headless_click(child(ID_NEXT));
+        headless_pump();
+        ASSERT_EQ(pageTop, expected);
+        char name[16];
+        snprintf(name, sizeof name, "h%02d.test", expected);
+        EXPECT_EQ(textOf(Mh.host[0]), name);
+        EXPECT_EQ(cellText(Mh.resolve[0]), std::to_string(expected));
+        EXPECT_EQ(textOf(Mh.resolve[0]), std::string(formatInt("%4d", expected)));
+    }
+    EXPECT_EQ(textOf(Mh.host[5]), "h29.test");
+    EXPECT_EQ(textOf(Mh.host[6]), "") << "rows past the list show free entries";
+    EXPECT_EQ(textOf(Mh.respo[6]), " - ");
+    EXPECT_EQ(textOf(Mh.code[6]), "-");
+    EXPECT_EQ(cellText(Mh.resolve[6]), "30");
+
+    headless_click(child(ID_PREV));
+    EXPECT_EQ(pageTop, 12);
+    headless_click(child(ID_PREV));
+    EXPECT_EQ(pageTop, 0);
+    EXPECT_EQ(textOf(Mh.host[11]), "h11.test");
+}
+
+TEST_F(MainWindowTest, NextWithThirteenAndTwelveHosts)
+{
+    writeHosts(13);
+    open();
+    const int next[] = {11, 7, 7};
+    for (int expected : next) {
+        headless_click(child(ID_NEXT));
+        EXPECT_EQ(pageTop, expected);
+    }
+    headless_reset();
+    writeHosts(12);
+    open();
+    headless_click(child(ID_NEXT));
+    EXPECT_EQ(pageTop, 0);
+}
+
+TEST_F(MainWindowTest, RowTextsOfAFreshList)
+{
+    writeHosts(2);
+    open();
+    EXPECT_EQ(textOf(Mh.resolve[1]), "   1");
+    EXPECT_EQ(textOf(Mh.check[1]), " ! ");
+    EXPECT_EQ(textOf(Mh.ipv4[1]), "--ipv4--");
+    EXPECT_EQ(textOf(Mh.respo[1]), "-") << "the address \"-\" is no dotted address";
+    EXPECT_EQ(textOf(Mh.shift[1]), "-");
+    EXPECT_EQ(textOf(Mh.vn[1]), "-");
+    EXPECT_EQ(textOf(Mh.stratum[1]), "-");
+    EXPECT_EQ(textOf(Mh.code[1]), "-");
+}
+
+TEST_F(MainWindowTest, CellsAreDrawnFromTheDataInTheirColours)
+{
+    writeHosts(4);
+    open();
+    // Row 0: a name that is not resolved yet.
+    EXPECT_EQ(cellColour(Mh.resolve[0]), RGB(224, 224, 224));
+    EXPECT_EQ(cellColour(Mh.check[0]), RGB(93, 93, 94));
+    EXPECT_EQ(cellColour(Mh.ipv4[0]), RGB(100, 100, 150));
+    EXPECT_EQ(cellText(Mh.ipv4[0]), "-");
+    EXPECT_EQ(cellColour(Mh.shift[0]), RGB(230, 230, 235));
+    EXPECT_EQ(cellText(Mh.shift[0]), "-");
+    EXPECT_EQ(cellColour(Mh.del[0]), RGB(220, 220, 60));
+    EXPECT_EQ(cellText(Mh.del[0]), "DEL");
+    EXPECT_EQ(cellText(Mh.check[0]), "");
+
+    // Row 1 answered from 192.0.2.1, row 2 failed to resolve, row 3 busy
+    // with a look-up, row 4 free.
+    setHlAddress(1, "192.0.2.1");
+    setHlResp(1, 12);
+    setHlShift(1, 0.012);
+    setHlAddress(2, "Error");
+    setHlResolveError(2, 11001);
+    setHlAddress(3, "10.1.2.3");
+    setHlBusy(3, 1);
+    currentHost = 1;
+    refreshRows(window, 0);
+    headless_pump();
+    EXPECT_EQ(cellColour(Mh.resolve[1]), RGB(48, 255, 160));
+    EXPECT_EQ(cellColour(Mh.check[1]), RGB(32, 255, 32));
+    EXPECT_EQ(cellColour(Mh.ipv4[1]), RGB(30, 200, 255));
+    EXPECT_EQ(cellText(Mh.ipv4[1]), "C 192.0.2.1");
+    EXPECT_EQ(cellText(Mh.shift[1]), "+12ms");
+    EXPECT_EQ(textOf(Mh.respo[1]), " 12 ms");
+    EXPECT_EQ(textOf(Mh.shift[1]), "+12ms");
+
+    EXPECT_EQ(cellColour(Mh.ipv4[2]), RGB(190, 130, 135));
+    EXPECT_EQ(cellText(Mh.ipv4[2]), "11001  Aa NFound");
+    EXPECT_EQ(cellColour(Mh.check[2]), RGB(93, 93, 94));
+
+    EXPECT_EQ(cellColour(Mh.check[3]), RGB(255, 128, 64));
+    EXPECT_EQ(cellText(Mh.ipv4[3]), "A 10.1.2.3");
+
+    EXPECT_EQ(cellColour(Mh.resolve[4]), RGB(224, 224, 224));
+    EXPECT_EQ(cellColour(Mh.check[4]), RGB(93, 93, 94));
+    EXPECT_EQ(cellColour(Mh.ipv4[4]), RGB(30, 200, 255));
+    EXPECT_EQ(cellText(Mh.ipv4[4]), "-");
+    EXPECT_EQ(textOf(Mh.respo[4]), " - ");
+
+    // A pressed DEL is blue while it is held.
+    headless_press(Mh.del[0]);
+    EXPECT_EQ(cellColour(Mh.del[0]), RGB(32, 128, 255));
+    headless_release(Mh.del[0], false);
+    EXPECT_EQ(cellColour(Mh.del[0]), RGB(220, 220, 60));
+}
+
+TEST(HostRows, AddressCellTexts)
+{
+    const struct {
+        const char *address;
+        const char *text;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1"}, {"127.0.1", "127.0.1"},   {"127.1", "127.1"},
+        {"10.1.2.3", "A 10.1.2.3"}, {"192.0.2.1", "C 192.0.2.1"}, {"-", "-"},
+        {"Error", "Error"},         {"", ""},                  {nullptr, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_STREQ(addressCellText(c.address), c.text) << (c.address ? c.address : "null");
+}
+
+TEST(HostRows, ResolveErrorTexts)
+{
+    EXPECT_STREQ(resolveErrorText(11001), "11001  Aa NFound");
+    EXPECT_STREQ(resolveErrorText(11002), "11002  NAa NFound");
+    EXPECT_STREQ(resolveErrorText(11003), "11003  NR errors");
+    EXPECT_STREQ(resolveErrorText(11004), "11004  Vn nodata");
+    EXPECT_STREQ(resolveErrorText(10060), "10060  error");
+    EXPECT_STREQ(resolveErrorText(-2147483647 - 1), "-2147483648  error");
+}
+
+TEST_F(MainWindowTest, RowsBeyondTheTableAreBlankAndInert)
+{
+    writeHosts(1024);
+    open();
+    for (int k = 0; k < 100; k++)
+        headless_click(child(ID_NEXT));
+    headless_pump();
+    ASSERT_EQ(pageTop, 1018);
+    EXPECT_EQ(rowEntryIndex(5), 1023);
+    EXPECT_EQ(textOf(Mh.host[5]), "h1023.test");
+    EXPECT_EQ(cellText(Mh.resolve[5]), "1023");
+    for (int r = 6; r < MAIN_ROWS; r++) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(rowEntryIndex(r), -1);
+        EXPECT_EQ(textOf(Mh.host[r]), "");
+        EXPECT_EQ(textOf(Mh.respo[r]), "");
+        EXPECT_EQ(textOf(Mh.code[r]), "");
+        EXPECT_EQ(cellText(Mh.resolve[r]), "");
+        EXPECT_EQ(cellText(Mh.ipv4[r]), "");
+        EXPECT_EQ(cellText(Mh.del[r]), "");
+        EXPECT_EQ(cellColour(Mh.check[r]), RGB(224, 224, 224));
+    }
+    // Clicking the cells of a blank row changes nothing.
+    const int bases[] = {ID_ROW_RESOLVE, ID_ROW_CHECK, ID_ROW_IPV4, ID_ROW_SHIFT,
+                         ID_ROW_CODE,    ID_ROW_DELETE};
+    for (int base : bases)
+        headless_click(child(base + 8));
+    headless_set_user_text(Mh.host[8], "192.0.2.9");
+    headless_pump();
+    EXPECT_EQ(countHl(), 1024);
+    EXPECT_STREQ(hlName(1023), "h1023.test");
+    EXPECT_EQ(pageTop, 1018);
+    EXPECT_EQ(headless_box_count(), 0);
+    EXPECT_EQ(rowEntryIndex(-1), -1);
+    EXPECT_EQ(rowEntryIndex(MAIN_ROWS), -1);
+}
+
+TEST_F(MainWindowTest, RefreshAlwaysResetsRowsBusy)
+{
+    writeHosts(30);
+    open();
+    HWND missing = Mh.check[4];
+    Mh.check[4] = nullptr;
+    headless_ops_clear();
+    refreshRows(window, 11);
+    Mh.check[4] = missing;
+    EXPECT_EQ(rowsBusy, 0);
+    headless_box box;
+    ASSERT_EQ(headless_box_count(), 1);
+    ASSERT_TRUE(headless_box_at(0, &box));
+    EXPECT_STREQ(box.text, "Mh.check[]==NULL");
+    EXPECT_STREQ(box.caption, "error");
+    EXPECT_EQ(box.owner, window);
+    EXPECT_EQ(textOf(Mh.host[3]), "h14.test") << "rows before the gap are refreshed";
+    EXPECT_EQ(textOf(Mh.host[4]), "h04.test") << "rows from the gap on are not";
+
+    // The commands are not locked out afterwards.
+    headless_click(child(ID_NEXT));
+    EXPECT_EQ(pageTop, 11);
+    EXPECT_EQ(textOf(Mh.host[4]), "h15.test");
+
+    // A refresh while one is running does nothing and leaves the flag alone.
+    rowsBusy = 1;
+    refreshRows(window, 0);
+    refreshRowGuarded(0, 0);
+    EXPECT_EQ(rowsBusy, 1);
+    EXPECT_EQ(textOf(Mh.host[0]), "h11.test");
+    rowsBusy = 0;
+    refreshRowGuarded(0, 0);
+    EXPECT_EQ(textOf(Mh.host[0]), "h00.test");
+    EXPECT_EQ(rowsBusy, 0);
+}
+
+TEST_F(MainWindowTest, ControlsThatCannotBeCreatedAreReported)
+{
+    writeHosts(1);
+    headless_fail_creations("EDIT", 1);  // the timeout entry
+    open();
+    ASSERT_GE(headless_box_count(), 1);
+    headless_box box;
+    ASSERT_TRUE(headless_box_at(0, &box));
+    EXPECT_STREQ(box.text, "TIMEOUT_E edit");
+    EXPECT_STREQ(box.caption, "error");
+    EXPECT_EQ(box.type, MB_ICONWARNING);
+    // The timeout button still works without its entry.
+    headless_click(child(ID_TIMEOUT_BUTTON));
+    EXPECT_EQ(timeoutMs, 300);
+
+    headless_reset();
+    headless_fail_creations("STATIC", 1);  // respo of row 0
+    open();
+    ASSERT_TRUE(headless_box_at(0, &box));
+    EXPECT_STREQ(box.text, "respo[0] edit");
+    EXPECT_EQ(Mh.respo[0], nullptr);
+    EXPECT_EQ(textOf(Mh.host[0]), "h00.test");
+}
+
+}  // namespace
