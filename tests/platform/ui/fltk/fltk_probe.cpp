@@ -6,12 +6,16 @@
 //
 // It prints "ready" with the screen positions of what the script clicks
 // and looks at, then runs its loop until its window is gone (menu
-// File > Exit). It exits 0 only when it received exactly what a user's
-// click on the button, typing "abc" into the edit and the Exit command
-// must produce.
+// File > Exit). It exits 0 only when it received exactly what the script's
+// actions must produce: a click on the button, "abc" typed into the edit,
+// a click on the cell, Help > About opening a message box that is answered
+// with Return while a worker's SendMessageA and the timer are served, and
+// the Exit command.
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -25,6 +29,10 @@ constexpr int ID_LOG = 104;
 constexpr int ID_LABEL = 105;
 constexpr int ID_ADDRESS = 106;
 constexpr int ID_EXIT = 99;
+constexpr int ID_ABOUT = 41;
+constexpr int ID_READ = 2;
+constexpr UINT WM_PROBE_PING = WM_USER + 5;
+constexpr LRESULT PING_ANSWER = 77;
 constexpr UINT_PTR READY_TIMER = 7;
 
 constexpr COLORREF CELL_COLOUR = RGB(100, 255, 200);
@@ -44,6 +52,15 @@ struct probe_record {
     int foreign_commands = 0;
     int cell_draws = 0;
     int exit_commands = 0;
+    int cell_clicks = 0;
+    int cell_pressed_draws = 0;
+    bool box_open = false;
+    int box_answer = 0;
+    int ticks_in_box = 0;
+    bool ping_in_box = false;
+    std::atomic<bool> ping_answered{false};
+    int open_result = -1;
+    std::string open_path;
     bool edit_focused = false;
     std::vector<std::string> edit_texts;  // the edit's text at each EN_CHANGE
     bool ready_said = false;
@@ -59,6 +76,13 @@ HWND make_child(HWND parent, const char *cls, const char *text, DWORD style, con
                            GetModuleHandleA(nullptr), nullptr);
 }
 
+void append_log(const char *line)
+{
+    int end = GetWindowTextLengthA(probe.log);
+    SendMessageA(probe.log, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageA(probe.log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(line));
+}
+
 void create_controls(HWND window)
 {
     probe.button = make_child(window, "BUTTON", "Press", BS_PUSHBUTTON, BUTTON_RECT, ID_BUTTON);
@@ -68,22 +92,35 @@ void create_controls(HWND window)
     probe.log = make_child(window, "EDIT", "",
                            WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                            RECT{10, 100, 210, 170}, ID_LOG);
+    // The results-box set-up: a "Terminal" font of the window's metrics and
+    // more lines than fit, so the caret's line must be scrolled into view.
+    HDC dc = GetDC(window);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    ReleaseDC(window, dc);
+    LOGFONTA font{};
+    font.lfHeight = tm.tmHeight;
+    font.lfWidth = tm.tmAveCharWidth;
+    font.lfCharSet = DEFAULT_CHARSET;
+    strcpy(font.lfFaceName, "Terminal");
+    SendMessageA(probe.log, WM_SETFONT, reinterpret_cast<WPARAM>(CreateFontIndirectA(&font)), 0);
+    SendMessageA(probe.log, EM_SETREADONLY, TRUE, 0);
+    for (int line = 1; line <= 8; ++line) {
+        char text[32];
+        snprintf(text, sizeof text, "%2d 192.0.2.%d\r\n", line, line);
+        append_log(text);
+    }
     make_child(window, "STATIC", "host: a&b @ probe", SS_LEFT, RECT{10, 180, 210, 200}, ID_LABEL);
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&icc);
     make_child(window, "SysIPAddress32", "", 0, RECT{10, 210, 160, 235}, ID_ADDRESS);
 }
 
-void append_log(const char *line)
-{
-    int end = GetWindowTextLengthA(probe.log);
-    SendMessageA(probe.log, EM_SETSEL, static_cast<WPARAM>(end), end);
-    SendMessageA(probe.log, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(line));
-}
-
 void draw_cell(const DRAWITEMSTRUCT *item)
 {
     ++probe.cell_draws;
+    if (item->itemState & ODS_SELECTED)
+        ++probe.cell_pressed_draws;
     HBRUSH brush = CreateSolidBrush(CELL_COLOUR);
     HGDIOBJ old = SelectObject(item->hDC, brush);
     Rectangle(item->hDC, 0, 0, item->rcItem.right, item->rcItem.bottom);
@@ -128,6 +165,35 @@ void say_ready(HWND window)
     fflush(stdout);
 }
 
+// A worker sends to the window while the box is open; the box must serve it.
+void show_box(HWND window)
+{
+    probe.box_open = true;
+    std::thread([window] {
+        Sleep(300);
+        if (SendMessageA(window, WM_PROBE_PING, 0, 0) == PING_ANSWER)
+            probe.ping_answered = true;
+    }).detach();
+    probe.box_answer = MessageBoxA(window, "A box of the probe.", "Info", MB_OK | MB_ICONWARNING);
+    probe.box_open = false;
+}
+
+void choose_file(HWND window)
+{
+    char path[260] = "probe-hosts.txt";
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    ofn.hwndOwner = window;
+    ofn.lpstrFilter = "Text Files (*.TXT)\0*.txt\0All Files (*.*)\0*.*\0\0";
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = sizeof path;
+    ofn.lpstrDefExt = "txt";
+    ofn.lpstrTitle = "Read(replace)";
+    ofn.Flags = OFN_HIDEREADONLY;
+    probe.open_result = GetOpenFileNameA(&ofn);
+    probe.open_path = path;
+}
+
 void on_command(HWND window, WPARAM wParam, LPARAM lParam)
 {
     int id = LOWORD(wParam);
@@ -144,6 +210,12 @@ void on_command(HWND window, WPARAM wParam, LPARAM lParam)
         } else if (code == EN_SETFOCUS) {
             probe.edit_focused = true;
         }
+    } else if (id == ID_CELL && code == BN_CLICKED && from == probe.cell) {
+        ++probe.cell_clicks;
+    } else if (id == ID_READ && code == 0 && lParam == 0) {
+        choose_file(window);
+    } else if (id == ID_ABOUT && code == 0 && lParam == 0) {
+        show_box(window);
     } else if (id == ID_EXIT && code == 0 && lParam == 0) {
         ++probe.exit_commands;
         DestroyWindow(window);
@@ -172,7 +244,12 @@ LRESULT probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == ID_CELL)
             draw_cell(reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
         return TRUE;
+    case WM_PROBE_PING:
+        probe.ping_in_box = probe.box_open;
+        return PING_ANSWER;
     case WM_TIMER:
+        if (probe.box_open)
+            ++probe.ticks_in_box;
         draw_square(window);
         if (!probe.ready_said) {
             probe.ready_said = true;
@@ -235,14 +312,27 @@ int main()
     std::string texts;
     for (const std::string &t : probe.edit_texts)
         texts += "[" + t + "]";
-    printf("probe: clicks %d, cell draws %d, edit changes %s, exit %d\n", probe.clicks,
-           probe.cell_draws, texts.c_str(), probe.exit_commands);
+    printf("probe: clicks %d, cell draws %d (pressed %d), cell clicks %d, edit changes %s, "
+           "box answer %d, ticks in box %d, open %d \"%s\", exit %d\n",
+           probe.clicks, probe.cell_draws, probe.cell_pressed_draws, probe.cell_clicks,
+           texts.c_str(), probe.box_answer, probe.ticks_in_box, probe.open_result,
+           probe.open_path.c_str(), probe.exit_commands);
     const std::vector<std::string> typed{"a", "ab", "abc"};
     bool ok = true;
     ok &= expect(probe.clicks == 1, "one BN_CLICKED from the push button");
     ok &= expect(probe.cell_draws >= 1, "the owner-drawn cell was drawn");
     ok &= expect(probe.edit_focused, "EN_SETFOCUS from the edit");
     ok &= expect(probe.edit_texts == typed, "one EN_CHANGE per typed character");
+    ok &= expect(probe.cell_clicks == 1, "one BN_CLICKED from the owner-drawn cell");
+    ok &= expect(probe.cell_pressed_draws >= 1, "WM_DRAWITEM with ODS_SELECTED while pressed");
+    ok &= expect(probe.box_answer == IDOK, "the message box answered IDOK");
+    ok &= expect(probe.ping_in_box && probe.ping_answered, "a worker's send served inside the box");
+    ok &= expect(probe.ticks_in_box >= 1, "WM_TIMER inside the box");
+    const std::string wanted = "/probe-hosts.txt";
+    ok &= expect(probe.open_result == TRUE && probe.open_path.size() > wanted.size() &&
+                     probe.open_path.compare(probe.open_path.size() - wanted.size(),
+                                             wanted.size(), wanted) == 0,
+                 "the open dialog returned the proposed file with its folder");
     ok &= expect(probe.exit_commands == 1, "menu command 99 (E&xit)");
     ok &= expect(probe.foreign_commands == 0, "no other WM_COMMAND");
     printf("probe: %s\n", ok ? "ok" : "failed");
