@@ -28,10 +28,28 @@ int finish(char *out, size_t size, int wanted)
     return stored_length(wanted, size);
 }
 
+// snprintf spends time on every character of a width or a precision even
+// when the destination keeps a few of them: "%1500000000d" takes seconds.
+// No message needs more than this.
+const unsigned LARGEST_WIDTH = 999;
+
+// Skips the digits of a width or a precision; false when its value is above
+// LARGEST_WIDTH.
+bool skip_width(const char **p)
+{
+    unsigned value = 0;
+    for (; **p >= '0' && **p <= '9'; ++*p) {
+        if (value <= LARGEST_WIDTH)
+            value = value * 10 + static_cast<unsigned>(**p - '0');
+    }
+    return value <= LARGEST_WIDTH;
+}
+
 // A format whose conversions differ from the arguments would read arguments
 // that were never passed. Checks that the conversions are, in order, one
 // per letter of kinds: 's' for a text, 'd' for an int (any of d i u o x X c).
-// Flags, a width and a precision are allowed; '*' and length modifiers are not.
+// Flags, a width and a precision (each at most LARGEST_WIDTH) are allowed;
+// '*' and length modifiers are not.
 bool format_matches(const char *format, const char *kinds)
 {
     for (const char *p = format; *p != '\0'; ++p) {
@@ -42,12 +60,12 @@ bool format_matches(const char *format, const char *kinds)
             continue;
         while (*p != '\0' && strchr("-+ #0", *p) != nullptr)
             ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
+        if (!skip_width(&p))
+            return false;
         if (*p == '.') {
             ++p;
-            while (*p >= '0' && *p <= '9')
-                ++p;
+            if (!skip_width(&p))
+                return false;
         }
         if (*kinds == '\0' || *p == '\0')
             return false;

@@ -6,9 +6,10 @@
 // terminates it (when size > 0) and cuts a longer text rather than writing
 // past the end. The result is the number of characters stored, without the
 // terminating NUL. The format must use exactly the conversions the helper's
-// name gives, in order: s for a text, d for an int; a format that does not is
-// stored as plain text, so a slip shows in the message instead of reading
-// arguments that were never passed.
+// name gives, in order: s for a text, d for an int, with a width and a
+// precision of at most 999; a format that does not is stored as plain text,
+// so a slip shows in the message instead of reading arguments that were
+// never passed or padding for seconds.
 #pragma once
 
 #include <cstddef>

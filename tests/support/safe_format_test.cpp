@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -66,13 +67,19 @@ TEST(SafeFormat, WidthsAndPercentSignsFollowPrintf)
     EXPECT_STREQ(out, "[ab      |  -42|100%]");
     sprint_d(out, sizeof out, "%04x", 255);
     EXPECT_STREQ(out, "00ff");
+    // The largest width and precision still format, cut to the destination.
+    sprint_d(out, sizeof out, "%-999d|", 7);
+    EXPECT_EQ(std::string(out), "7" + std::string(sizeof out - 2, ' '));
+    sprint_d(out, sizeof out, "%.999d", 7);
+    EXPECT_EQ(std::string(out), std::string(sizeof out - 1, '0'));
 }
 
 // A format that asks for other arguments than the helper has is shown as it
 // is, never formatted with arguments that were not passed.
 TEST(SafeFormat, MismatchedFormatIsStoredPlain)
 {
-    const char *formats[] = {"%s %s", "%s", "%d %d", "%ld", "%*d", "trailing %"};
+    const char *formats[] = {"%s %s", "%s", "%d %d", "%ld", "%*d", "trailing %", "%1000d", "%.1000d",
+                             "%1511111110X", "%.00000000000000190000000000u"};
     for (const char *format : formats) {
         char out[32];
         sprint_d(out, sizeof out, format, 1);
