@@ -230,8 +230,12 @@ TEST_F(ControlsTest, StaticShowsItsTextWithoutNotices) {
 
 TEST_F(ControlsTest, AddressFieldNeedsCommonControlsAndReadsDotted) {
     HWND w = make_test_window();
-    EXPECT_EQ(make_control(w, "SysIPAddress32", "", 0, 5010), nullptr);
-    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANNOT_FIND_WND_CLASS);
+    static bool initialised = false;  // once per process, like the program
+    if (!initialised) {
+        EXPECT_EQ(make_control(w, "SysIPAddress32", "", 0, 5010), nullptr);
+        EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANNOT_FIND_WND_CLASS);
+        initialised = true;
+    }
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_INTERNET_CLASSES};
     ASSERT_TRUE(InitCommonControlsEx(&icc));
     HWND ip = make_control(w, "SysIPAddress32", "", 0, 5010);

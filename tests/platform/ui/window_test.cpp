@@ -19,9 +19,12 @@ TEST_F(WindowTest, ClassRegistersOncePerName) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = logging_proc;
-    wc.lpszClassName = "Once";
+    static int run = 0;  // classes live for the process; a fresh name per run
+    std::string name = "Once" + std::to_string(run++);
+    wc.lpszClassName = name.c_str();
     EXPECT_NE(RegisterClassExA(&wc), 0);
-    wc.lpszClassName = "ONCE";  // names are not case-sensitive
+    std::string upper = "ONCE" + name.substr(4);
+    wc.lpszClassName = upper.c_str();  // names are not case-sensitive
     EXPECT_EQ(RegisterClassExA(&wc), 0);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLASS_ALREADY_EXISTS);
     wc.lpszClassName = "Button";
