@@ -101,9 +101,9 @@ TEST_F(Exchange, DecodesWhatTheServerAnswers)
         EXPECT_EQ(r.refid, c.refid);
         EXPECT_GE(r.delay, 0);
         EXPECT_LT(r.delay, 500);
-        // PC minus server; PC readings and the transmit fraction are cut to
-        // 1 ms and 1/1024 s.
-        EXPECT_NEAR(r.offset, -c.server_ahead_s, 0.01);
+        // PC minus server, off by at most half the round trip plus the cuts
+        // of the PC readings (1 ms) and of the transmit fraction (1/1024 s).
+        EXPECT_NEAR(r.offset, -c.server_ahead_s, r.delay / 2000.0 + 0.003);
     }
 }
 
@@ -398,10 +398,23 @@ bool AgainstChronyd::started;
 
 TEST_F(AgainstChronyd, AgreesWithNtpdig)
 {
-    const ntpdig_reading peer = ntpdig_query("127.0.0.1");
+    // ntpdig is a script: on a busy machine its own readings can be late by
+    // milliseconds, which shows in its error bound. Take its best of a few,
+    // and our own exchange with the shortest round trip.
+    ntpdig_reading peer = ntpdig_query("127.0.0.1");
     ASSERT_TRUE(peer.ok);
+    for (int i = 0; i < 20 && peer.error_s > 0.0005; i++) {
+        const ntpdig_reading again = ntpdig_query("127.0.0.1");
+        if (again.ok && again.error_s < peer.error_s)
+            peer = again;
+    }
     ntp_result r;
     ASSERT_EQ(ntproto("127.0.0.1", &r, 1000), NTPROTO_OK) << ntproto_error_text();
+    for (int i = 0; i < 4; i++) {
+        ntp_result again;
+        if (ntproto("127.0.0.1", &again, 1000) == NTPROTO_OK && again.delay < r.delay)
+            r = again;
+    }
     EXPECT_STREQ(ntproto_error_text(), "unknown");
     EXPECT_EQ(r.stratum, 3);
     EXPECT_EQ(r.stratum, peer.stratum);

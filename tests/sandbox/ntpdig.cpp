@@ -44,7 +44,7 @@ ntpdig_reading ntpdig_query(const char *address)
     while (fgets(line, sizeof line, out)) {
         read_dump_line(line, bytes, &count, 96);
         const char *zone = strstr(line, "(+0000) ");
-        if (zone && sscanf(zone + 8, "%lf", &reading.offset_s) == 1)
+        if (zone && sscanf(zone + 8, "%lf +/- %lf", &reading.offset_s, &reading.error_s) == 2)
             have_result = true;
     }
     const int status = pclose(out);
