@@ -3,9 +3,11 @@
 // without losing the old file, and the failure boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,8 +58,7 @@ protected:
     }
     void TearDown() override {
         initHl();
-        std::string cleanup = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(cleanup.c_str()), 0);
+        std::filesystem::remove_all(dir);
     }
 
     static int add(const char *name, const char *address) {
@@ -70,11 +71,8 @@ protected:
 
     std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
-        std::string list = "ls -A '" + dir + "' > '" + dir + ".list'";
-        if (system(list.c_str()) != 0) return names;
-        std::istringstream in(readFile(dir + ".list"));
-        unlink((dir + ".list").c_str());
-        for (std::string line; std::getline(in, line);) names.push_back(line);
+        for (const auto &entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
         return names;
     }
 };
