@@ -24,6 +24,11 @@ void debug_set_level(int level);
 // Opens the dump file (append) and creates the hidden debug window; the
 // window, or null when it could not be made (the log then works without it).
 HWND debug_window_open(HINSTANCE instance);
+// The start-up sequence for a command-line level: nothing at all when level
+// is 0 or below; otherwise open the window, set the level, show the window
+// with cmdShow, and log "debug lev = 2" at level 1 (that text whatever the
+// level). The window or null.
+HWND debug_log_start(HINSTANCE instance, int level, int cmdShow);
 
 // ---- Reading the store, for the window and for tests --------------------------
 

@@ -170,3 +170,17 @@ HWND debug_window_open(HINSTANCE instance)
                                           nullptr, instance, nullptr);
     return debug_window_handle;
 }
+
+HWND debug_log_start(HINSTANCE instance, int level, int cmdShow)
+{
+    if (level <= 0)
+        return nullptr;
+    HWND window = debug_window_open(instance);
+    debug_set_level(level);
+    if (window != nullptr) {
+        ShowWindow(window, cmdShow);
+        UpdateWindow(window);
+    }
+    dput(1, "debug lev = 2");
+    return window;
+}

@@ -69,6 +69,22 @@ TEST_F(DebugLogTest, StartUpLineIsStoredAndDumped)
     EXPECT_EQ(dump(), "1: debug lev = 2\n");
 }
 
+TEST_F(DebugLogTest, StartUpSequenceDependsOnlyOnTheLevelBeingAboveZero)
+{
+    EXPECT_EQ(debug_log_start(GetModuleHandleA(nullptr), 0, SW_SHOWNORMAL), nullptr);
+    EXPECT_EQ(debug_line_count(), 0);
+    EXPECT_NE(access(DEBUG_DUMP_FILE, F_OK), 0);
+
+    HWND w = debug_log_start(GetModuleHandleA(nullptr), 5, SW_SHOWNORMAL);
+    ASSERT_NE(w, nullptr);
+    EXPECT_NE(GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_STREQ(debug_line_text(0), "000 13:05:09.34 debug lev = 2");
+    EXPECT_EQ(dump(), "1: debug lev = 2\n");
+    headless_pump();  // the line came after the first paint
+    headless_op op;
+    EXPECT_TRUE(headless_find_text("000 13:05:09.34 debug lev = 2", &op));
+}
+
 TEST_F(DebugLogTest, DumpFileIsAppendedTo)
 {
     {
