@@ -97,7 +97,7 @@ bool tk_edit_accepts(tk_edit *edit, int event);
 void tk_edit_focus_event(tk_edit *edit, int event);
 void tk_edit_changed(Fl_Widget *widget, void *);
 void tk_menu_picked(Fl_Widget *widget, void *id);
-void tk_scroll_moved(Fl_Widget *widget, void *bar);
+void tk_scroll_moved(Fl_Widget *widget, void *);
 void tk_close_pressed(Fl_Widget *widget, void *);
 
 // ---- Drawing (fltk_drawing.cpp) ---------------------------------------------------

@@ -148,13 +148,13 @@ void tk_menu_picked(Fl_Widget *widget, void *id)
     post(in);
 }
 
-void tk_scroll_moved(Fl_Widget *widget, void *which)
+void tk_scroll_moved(Fl_Widget *widget, void *)
 {
     tk_window *w = tk_of_widget(widget);
     if (w == nullptr)
         return;
-    int bar = static_cast<int>(reinterpret_cast<intptr_t>(which));
     Fl_Scrollbar *scrollbar = static_cast<Fl_Scrollbar *>(widget);
+    int bar = scrollbar->type() == FL_VERTICAL ? SB_VERT : SB_HORZ;
     int pos = scrollbar->value();
     int step = pos - w->bar_pos[bar];
     if (step == 0)
@@ -168,10 +168,19 @@ void tk_scroll_moved(Fl_Widget *widget, void *which)
         in.code = SB_THUMBTRACK;
         post(in);
         in.code = SB_THUMBPOSITION;
-    } else if (step == 1 || step == -1) {
-        in.code = step > 0 ? SB_LINEDOWN : SB_LINEUP;
     } else {
-        in.code = step > 0 ? SB_PAGEDOWN : SB_PAGEUP;
+        // Arrows step a line, the trough a page; the toolkit's own step
+        // sizes do not tell them apart when the range is small.
+        bool vertical = bar == SB_VERT;
+        int along = vertical ? Fl::event_y() - scrollbar->y() : Fl::event_x() - scrollbar->x();
+        int length = vertical ? scrollbar->h() : scrollbar->w();
+        int thickness = vertical ? scrollbar->w() : scrollbar->h();
+        bool on_arrow = length >= 3 * thickness && (along < thickness || along >= length - thickness);
+        bool line = on_arrow || Fl::event() == FL_MOUSEWHEEL;
+        if (step > 0)
+            in.code = line ? SB_LINEDOWN : SB_PAGEDOWN;
+        else
+            in.code = line ? SB_LINEUP : SB_PAGEUP;
     }
     post(in);
     // The bar shows what the window sets with SetScrollPos, not where the

@@ -119,7 +119,7 @@ bool create_toplevel(tk_window *w, const ui_window_desc *desc)
         if (w->bars[bar] == nullptr)
             continue;
         w->bars[bar]->user_data(as_user_data(desc->hwnd));
-        w->bars[bar]->callback(tk_scroll_moved, reinterpret_cast<void *>(static_cast<intptr_t>(bar)));
+        w->bars[bar]->callback(tk_scroll_moved);
         w->bars[bar]->linesize(1);
         w->bars[bar]->value(0, 1, 0, 1);
     }
