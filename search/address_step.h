@@ -1,0 +1,37 @@
+// search/address_step: moving a dotted IPv4 text one address up or down,
+// with the carry and borrow between its four numbers, as the server search
+// walks address space.
+#pragma once
+
+#include <cstddef>
+
+// Room for a working address text: the longest text a step can write is four
+// signed numbers of three digits, "-999.-999.-999.-999", and its NUL.
+enum { SEARCH_ADDRESS_SIZE = 20 };
+
+// Longest start text the search accepts, and the most digits of one number.
+enum { SEARCH_START_TEXT_MAX = 15, SEARCH_OCTET_DIGITS_MAX = 3 };
+
+// Reads the four numbers of a dotted text, most significant first. Each is
+// read the way atoi reads (leading white space, an optional sign, digits,
+// 0 without any); whatever follows the fourth is ignored. Returns 0, or -1
+// when a '.' is missing before the fourth number or a number has more than
+// SEARCH_OCTET_DIGITS_MAX digits. No range check: 1.2.3.300 reads as 300.
+int parseOctets(const char *text, int octets[4]);
+
+// "%d.%d.%d.%d" into out (always terminated, cut to size). Returns out.
+char *formatOctets(const int octets[4], char *out, size_t size);
+
+// One address up (nextAddress) or down (previousAddress), in place; text
+// must hold SEARCH_ADDRESS_SIZE bytes. Returns -1 when the text does not
+// parse (it is left as it was), 1 when the step wrapped around the end of
+// the address space (255.255.255.255 up gives 0.0.0.0, 0.0.0.0 down gives
+// 255.255.255.255), else 0. A number above 255 carries only upwards:
+// 1.2.3.300 is followed by 1.2.4.0 up and by 1.2.3.299 down.
+int nextAddress(char *text);
+int previousAddress(char *text);
+// previousAddress for a negative direction, else nextAddress.
+int stepAddress(char *text, int direction);
+
+// A text of exactly n spaces (n cut to 0..20), the tail of one constant.
+const char *padSpaces(int n);
