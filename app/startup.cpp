@@ -5,7 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
-#include "app/search_entry.h"
+#include "search/search_window.h"
 #include "app/startup_state.h"
 #include "app/usage_window.h"
 #include "diag/debug_log.h"

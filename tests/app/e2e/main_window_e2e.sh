@@ -2,7 +2,7 @@
 # End-to-end test of the real program under a private Xvfb: the main window
 # with a 30-host list (title, colours, the clock ticking, paging with Next and
 # Prev compared row by row in screenshots, File > Exit), -t without a clock,
-# -x with the usage window, and -dw2 with the debug window and its dump file.
+# -x with the usage window, -s with the search window alone, and -dw2 with the debug window and its dump file.
 # Runs inside the network sandbox. Screenshots are kept in OUTPUT_FOLDER.
 # Usage: main_window_e2e.sh TIKORA CLOSE_WINDOW OUTPUT_FOLDER
 set -u
@@ -194,6 +194,17 @@ shot usage
 [ -z "$(xdotool search --onlyvisible --name '^Tikora$' 2>/dev/null)" ] || fail "-x: a main window opened"
 "$close_window" "$help" || fail "-x: cannot close the usage window"
 finish "-x, close box"
+
+# ---- -s: the search window alone (no search is started) ------------------------------
+start -s 127.0.0.5 -dw2
+search=$(window SearchServers)
+[ -n "$search" ] || fail "-s: no search window"
+sleep 0.5
+shot search-only
+[ -z "$(xdotool search --onlyvisible --name '^Tikora$' 2>/dev/null)" ] || fail "-s: a main window opened"
+[ -z "$(xdotool search --onlyvisible --name '^Debugwin$' 2>/dev/null)" ] || fail "-s: a debug window opened"
+"$close_window" "$search" || fail "-s: cannot close the search window"
+finish "-s, close box"
 
 # ---- -dw2: the debug window and its dump file ------------------------------------------
 printf '1: an earlier run\n' >debugwin-out.txt
