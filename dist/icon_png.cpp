@@ -5,10 +5,13 @@
 // the two checksums has to be computed. An icon is a few kilobytes either way.
 //
 //   tikora_icon_png OUTPUT.png [SIZE]
+//   tikora_icon_png --xpm OUTPUT.xpm    the resource as it is, for comparing
+//                                       the PNG with another decoder's reading
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "res/resources.h"
@@ -217,15 +220,36 @@ void writeFile(const char *path, const bytes &data) {
     }
 }
 
+// The resource lines unchanged, in the C form of an XPM file.
+bytes xpmFileText(const res_icon *icon) {
+    std::string text = "/* XPM */\nstatic const char *tikora[] = {\n";
+    for (int i = 0; i < icon->xpm_lines; i++) {
+        text += '"';
+        for (const char *c = icon->xpm[i]; *c; c++) {
+            if (*c == '"' || *c == '\\') text += '\\';
+            text += *c;
+        }
+        text += i + 1 < icon->xpm_lines ? "\",\n" : "\"\n";
+    }
+    text += "};\n";
+    return bytes(text.begin(), text.end());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: tikora_icon_png OUTPUT.png [SIZE]\n");
+        fprintf(stderr, "usage: tikora_icon_png OUTPUT.png [SIZE] | --xpm OUTPUT.xpm\n");
         return 2;
     }
     const res_icon *icon = res_find_icon("TIKORAICON");
     if (!icon) fail("no icon resource", "TIKORAICON");
+    if (strcmp(argv[1], "--xpm") == 0) {
+        if (argc != 3) fail("--xpm needs an output file", nullptr);
+        decodeXpm(icon);  // only to refuse data the PNG could not be made from
+        writeFile(argv[2], xpmFileText(icon));
+        return 0;
+    }
     rgba_image image = decodeXpm(icon);
     if (argc == 3) {
         char *end = nullptr;
