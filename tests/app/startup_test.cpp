@@ -1,0 +1,136 @@
+// Tests of the start-up roads on the headless backend: the main window with
+// and without its clock timer, the debug window, the usage window, and the
+// failures that end the program before its loop.
+#include "main_window_fixture.h"
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/startup.h"
+#include "diag/debug_log.h"
+#include "ntp/address_text.h"
+
+namespace {
+
+class StartupTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        debug_log_reset();
+        // Just after a whole second, so the wait for it ends at once.
+        SYSTEMTIME st{2024, 3, 0, 1, 9, 5, 7, 3};
+        FILETIME ft;
+        SystemTimeToFileTime(&st, &ft);
+        clock_use_fake(filetime_to_u64(&ft), 1000);
+        writeHosts(2);
+    }
+    void TearDown() override
+    {
+        debug_log_reset();
+        std::remove("debugwin-out.txt");
+        MainWindowTest::TearDown();
+    }
+
+    // Runs the program with text; once a window of the class has appeared
+    // (and, when asked, the clock has been drawn) the user closes it.
+    int runAndClose(const char *text, const char *closeClass, bool waitForClock = false)
+    {
+        std::thread user([closeClass, waitForClock] {
+            HWND w = nullptr;
+            for (int k = 0; k < 3000 && !w; k++) {
+                w = headless_find_window(closeClass);
+                if (!w)
+                    Sleep(1);
+            }
+            for (int k = 0; waitForClock && k < 200 && !headless_find_text("UTC", nullptr); k++) {
+                clock_fake_step_ms(100);
+                Sleep(1);
+            }
+            if (w)
+                headless_close(w);
+        });
+        int code = runTikora(GetModuleHandleA(nullptr), text, SW_SHOWNORMAL);
+        user.join();
+        return code;
+    }
+};
+
+TEST_F(StartupTest, MainWindowWithClockEndsWithZero)
+{
+    EXPECT_EQ(runAndClose("", "MAIN", true), 0);
+    EXPECT_TRUE(headless_find_text("UTC", nullptr)) << "timer 1 drew the clock";
+    EXPECT_EQ(headless_find_window("Debugwin"), nullptr);
+    EXPECT_EQ(headless_box_count(), 0);
+    EXPECT_EQ(timeoutMs, 300);
+    EXPECT_TRUE(isIpv4Text(ownAddress));
+}
+
+TEST_F(StartupTest, WithoutTimerNoClockIsDrawn)
+{
+    EXPECT_EQ(runAndClose("-t", "MAIN"), 0);
+    EXPECT_FALSE(headless_find_text("UTC", nullptr));
+    EXPECT_TRUE(headless_find_text("DNS", nullptr)) << "the main window was painted";
+}
+
+TEST_F(StartupTest, DebugWindowOpensAndLogsTheStartLine)
+{
+    {
+        std::ofstream earlier("debugwin-out.txt");
+        earlier << "1: an earlier run\n";
+    }
+    EXPECT_EQ(runAndClose("-dw2", "Debugwin"), 0);
+    std::ifstream dump("debugwin-out.txt");
+    std::stringstream lines;
+    lines << dump.rdbuf();
+    EXPECT_EQ(lines.str(), "1: an earlier run\n1: debug lev = 2\n");
+    EXPECT_EQ(debug_line_count(), 1);
+}
+
+TEST_F(StartupTest, NoDebugWindowForLevelZeroOrBelow)
+{
+    EXPECT_EQ(runAndClose("-dw0 -dw-3", "MAIN"), 0);
+    EXPECT_EQ(debug_line_count(), 0);
+    std::ifstream dump("debugwin-out.txt");
+    EXPECT_FALSE(dump.good());
+}
+
+TEST_F(StartupTest, UnrecognisedSwitchShowsOnlyTheUsageWindow)
+{
+    EXPECT_EQ(runAndClose("-s -x", "Help"), 0);
+    EXPECT_TRUE(headless_find_text("usage:", nullptr));
+    EXPECT_FALSE(headless_find_text("DNS", nullptr)) << "no main window";
+}
+
+TEST_F(StartupTest, MainWindowThatCannotBeCreated)
+{
+    headless_fail_creations("MAIN", 1);
+    EXPECT_EQ(runTikora(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL), 0);
+    headless_box box;
+    ASSERT_TRUE(headless_box_at(headless_box_count() - 1, &box));
+    EXPECT_STREQ(box.text, "error id=8\r\n");
+    EXPECT_STREQ(box.caption, "error");
+    EXPECT_EQ(box.type, MB_OK);
+    EXPECT_EQ(box.owner, nullptr);
+}
+
+TEST_F(StartupTest, TimerThatCannotBeSetEndsBeforeTheLoop)
+{
+    headless_fail_timers(1);
+    EXPECT_EQ(runTikora(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL), 0);
+    headless_box box;
+    ASSERT_EQ(headless_box_count(), 1);
+    ASSERT_TRUE(headless_box_at(0, &box));
+    EXPECT_STREQ(box.text, "error in SetTimer time");
+    EXPECT_STREQ(box.caption, "Tikora");
+    EXPECT_EQ(box.type, MB_ICONWARNING);
+    EXPECT_EQ(box.owner, mainWindow);
+}
+
+TEST(FindOwnAddress, GivesADottedAddress)
+{
+    EXPECT_TRUE(isIpv4Text(findOwnAddress()));
+}
+
+}  // namespace
