@@ -1,0 +1,28 @@
+// app/relaunch: the search process started beside the main window.
+#include "app/relaunch.h"
+
+#include <cerrno>
+
+#include "platform/process/process.h"
+#include "platform/process/spawn.h"
+
+int startSearchProcess(const char *program, const char *address)
+{
+    if (program == nullptr || address == nullptr)
+        return EINVAL;
+    // Given as argv words, not as one command text to split, so an address
+    // with blanks or quotes in it can never become more or other arguments.
+    char switchWord[] = "-s";
+    char *argv[] = {const_cast<char *>(program), switchWord, const_cast<char *>(address), nullptr};
+    pid_t pid;
+    return spawn_detached(program, argv, false, &pid);
+}
+
+void relaunchSearch(const char *address)
+{
+    char path[260];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    startSearchProcess(path, address);
+}
