@@ -229,7 +229,8 @@ void hostLabelCommand(void) {
     const uint64_t now = nowFileTime();
     if (now < searchWin.lastLookupTime + 2 || strcmp(text, searchWin.lastLookedUpAddress) == 0) return;
     searchWin.lastLookupTime = now;
-    snprintf(searchWin.lastLookedUpAddress, sizeof searchWin.lastLookedUpAddress, "%s", text);
+    snprintf(searchWin.lastLookedUpAddress, sizeof searchWin.lastLookedUpAddress, "%.*s",
+             static_cast<int>(sizeof searchWin.lastLookedUpAddress - 1), text);
     lookUpHostLabel(text);
 }
 
