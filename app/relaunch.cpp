@@ -6,6 +6,10 @@
 #include "platform/process/process.h"
 #include "platform/process/spawn.h"
 
+static const char *programInstead;
+
+void relaunchUseProgram(const char *program) { programInstead = program; }
+
 int startSearchProcess(const char *program, const char *address)
 {
     if (program == nullptr || address == nullptr)
@@ -20,6 +24,10 @@ int startSearchProcess(const char *program, const char *address)
 
 void relaunchSearch(const char *address)
 {
+    if (programInstead != nullptr) {
+        startSearchProcess(programInstead, address);
+        return;
+    }
     char path[260];
     DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
     if (length == 0 || length >= sizeof path)

@@ -11,3 +11,7 @@ void relaunchSearch(const char *address);
 // holds: no shell and no splitting of words. 0 when it was started, else an
 // errno value.
 int startSearchProcess(const char *program, const char *address);
+
+// For tests: relaunchSearch starts program instead of the own executable
+// (null: the own executable again).
+void relaunchUseProgram(const char *program);
