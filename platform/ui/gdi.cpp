@@ -121,7 +121,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     ui_dc *d = find_dc_locked(dc);
     auto it = s.gdi.find((uintptr_t)object);
     if (!d || it == s.gdi.end()) {
-        SetLastError(ERROR_INVALID_GDI_HANDLE);
+        SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
     const ui_gdi &g = it->second;

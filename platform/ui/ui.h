@@ -434,6 +434,7 @@ inline constexpr DWORD ICC_INTERNET_CLASSES = 0x00000800;
 // Error numbers set by the calls below (GetLastError).
 enum : DWORD {
     ERROR_ACCESS_DENIED = 5,
+    ERROR_INVALID_HANDLE = 6,  // a stale device context or drawing object
     ERROR_NOT_ENOUGH_MEMORY = 8,
     ERROR_INVALID_WINDOW_HANDLE = 1400,
     ERROR_INVALID_MENU_HANDLE = 1401,
@@ -441,7 +442,6 @@ enum : DWORD {
     ERROR_CANNOT_FIND_WND_CLASS = 1407,
     ERROR_WINDOW_OF_OTHER_THREAD = 1408,
     ERROR_CLASS_ALREADY_EXISTS = 1410,
-    ERROR_INVALID_GDI_HANDLE = 1411,  // not a Windows number; a stale or foreign GDI handle
     ERROR_RESOURCE_NAME_NOT_FOUND = 1814,
 };
 
