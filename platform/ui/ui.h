@@ -58,7 +58,10 @@
 //     path that does not fit fails like a cancel.
 //
 // How tests use it
-//   Link ui_headless and res; include platform/ui/headless/headless.h.
+//   Link ui_headless and res (tikora_tests(LIBS ui_headless res ...)); include
+//   platform/ui/headless/headless.h and call headless_reset() before each case
+//   (it destroys the thread's windows and forgets recordings and answers).
+//   Drive timers with the fake clock of platform/clock and headless_pump().
 //   Text metrics are tmAveCharWidth 7 and tmHeight 16 unless the test sets
 //   others; every drawing call is recorded with its coordinates, colours and
 //   text; message boxes and file dialogs record what they were asked and
