@@ -5,7 +5,9 @@
 # *_test.cpp into a unit test and every *_nettest.cpp into a test that runs
 # inside the network sandbox (tests/sandbox/in-sandbox).
 
-set(TIKORA_WARNINGS -Wall -Wextra -Wshadow -Wformat=2 -Werror)
+# Cutting a text to its field is deliberate throughout (fixed-width fields),
+# so snprintf truncation is not a warning here.
+set(TIKORA_WARNINGS -Wall -Wextra -Wshadow -Wformat=2 -Wno-format-truncation -Werror)
 
 function(tikora_library name)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
