@@ -13,5 +13,6 @@ void relaunchSearch(const char *address);
 int startSearchProcess(const char *program, const char *address);
 
 // For tests: relaunchSearch starts program instead of the own executable
-// (null: the own executable again).
+// (null: the own executable again). The text is not copied; it must stay
+// readable while it is in use.
 void relaunchUseProgram(const char *program);

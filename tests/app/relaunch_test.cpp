@@ -82,9 +82,10 @@ TEST_F(RelaunchTest, RelaunchStartsTheProgramInPlaceOfItself)
 
 TEST_F(RelaunchTest, MissingProgramIsReportedToTheCaller)
 {
-    EXPECT_EQ(startSearchProcess((dir + "/none").c_str(), "192.0.2.1"), ENOENT);
+    const std::string none = dir + "/none";
+    EXPECT_EQ(startSearchProcess(none.c_str(), "192.0.2.1"), ENOENT);
     EXPECT_EQ(startSearchProcess(nullptr, "192.0.2.1"), EINVAL);
-    relaunchUseProgram((dir + "/none").c_str());
+    relaunchUseProgram(none.c_str());
     relaunchSearch("192.0.2.1");  // reports nothing, waits for nothing
 }
 
