@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +171,60 @@ int openTemporary(const char *path, char *temp, size_t size) {
     return -1;
 }
 
+// Reads all of fd from its start into text. 0, or the errno of the failed read.
+int readAll(int fd, std::string *text) {
+    char buffer[4096];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = pread(fd, buffer, sizeof buffer, at);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) return 0;
+        text->append(buffer, static_cast<size_t>(got));
+        at += got;
+    }
+}
+
+// Writes the lines over the file's old content and cuts it to their length.
+// 0, or the errno of the failed step.
+int rewrite(int fd) {
+    if (lseek(fd, 0, SEEK_SET) != 0) return errno;
+    int error = writeEntries(fd);
+    const off_t length = error == 0 ? lseek(fd, 0, SEEK_CUR) : -1;
+    if (error == 0 && length < 0) error = errno;
+    if (error == 0 && ftruncate(fd, length) != 0) error = errno;
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    return error;
+}
+
+// Saving when no temporary file can be made beside path (the folder cannot
+// be written, folder_error says why) but the file itself may be written: it
+// is rewritten in place, and written back as it was if that fails.
+int saveInPlace(const char *path, int folder_error) {
+    const int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        showWriteFailure("cannot w-open %s: error code=%d", path, errno == ENOENT ? folder_error : errno);
+        return -1;
+    }
+    std::string old;
+    int error = readAll(fd, &old);
+    if (error == 0) {
+        error = rewrite(fd);
+        if (error != 0 && lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, old.data(), old.size()) == 0 &&
+            ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
+            fsync(fd);
+        }
+    }
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        showWriteFailure("cannot write %s: error code=%d", path, error);
+        return -1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int formatHostLine(const hl_entry *entry, char *out, size_t size) {
@@ -224,6 +279,8 @@ int readHl(const char *path) {
 int saveHl(const char *path) {
     char temp[PATH_MAX + 64];
     const int fd = path != nullptr ? openTemporary(path, temp, sizeof temp) : -1;
+    if (fd < 0 && path != nullptr && (errno == EACCES || errno == EPERM || errno == EROFS))
+        return saveInPlace(path, errno);
     if (fd < 0) {
         showWriteFailure("cannot w-open %s: error code=%d", path, path != nullptr ? errno : EINVAL);
         return -1;

@@ -27,7 +27,9 @@ int readHl(const char *path);
 
 // Writes every used entry to a temporary file beside path and renames it over
 // path once all of it is written, so a failed save leaves the old file as it
-// was. Returns 0 or -1.
+// was. In a folder where no new file can be made, a file that may itself be
+// written is rewritten in place instead, and what it held is written back
+// when the new lines cannot be written whole. Returns 0 or -1.
 int saveHl(const char *path);
 
 // Writes every used entry after the file's existing lines; a failed write
