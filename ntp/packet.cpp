@@ -4,6 +4,7 @@
 
 #include "platform/clock/clock.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -63,7 +64,16 @@ double pc_seconds(void)
 
 int32_t ntp_delay_ms(double t1, double t4)
 {
-    return static_cast<int32_t>((t4 - t1) * 1000);
+    // Both readings are of the wall clock, which may be stepped between them
+    // by any amount; converting a difference beyond int32 would be undefined.
+    const double ms = (t4 - t1) * 1000;
+    if (ms >= 2147483647.0)
+        return INT32_MAX;
+    if (ms <= -2147483648.0)
+        return INT32_MIN;
+    if (std::isnan(ms))
+        return 0;
+    return static_cast<int32_t>(ms);
 }
 
 double ntp_offset(double t4, int32_t delay_ms, double transmit)

@@ -42,7 +42,9 @@ double ntp_ts_seconds(const uint8_t *timestamp);
 // the second turns between them).
 double pc_seconds(void);
 
-// Round trip t4 - t1 in milliseconds, truncated toward zero.
+// Round trip t4 - t1 in milliseconds, truncated toward zero; beyond the
+// range of int32 (the clock was stepped between the readings) the nearest
+// end of it.
 int32_t ntp_delay_ms(double t1, double t4);
 // PC clock minus server clock: t4 - (delay / 2000 + transmit).
 double ntp_offset(double t4, int32_t delay_ms, double transmit);

@@ -107,6 +107,16 @@ TEST(NtpArithmetic, DelayTruncatesAndOffsetUsesTheIntegerDelay)
     }
 }
 
+// The clock stepped by weeks or months between the two readings.
+TEST(NtpArithmetic, DelayBeyondInt32IsTheNearestEnd)
+{
+    EXPECT_EQ(ntp_delay_ms(1700000000.0, 1702500000.0), INT32_MAX);
+    EXPECT_EQ(ntp_delay_ms(1702500000.0, 1700000000.0), INT32_MIN);
+    EXPECT_EQ(ntp_delay_ms(0.0, 2147483.648), INT32_MAX);
+    EXPECT_EQ(ntp_delay_ms(0.0, 2147483.5), 2147483500);
+    EXPECT_EQ(ntp_delay_ms(0.0, 1e300), INT32_MAX);
+}
+
 class PcSeconds : public ::testing::Test {
 protected:
     void TearDown() override { clock_use_real(); }
