@@ -1,8 +1,7 @@
 // fuzz/host_file_fuzz: the host-file reader on arbitrary files. The input is
 // written to a file, read with readHl into an empty table, and the table is
-// checked; then what was read is saved, read back and saved again, and the
-// two saved files must be the same (a line written reads back as the same
-// host).
+// checked; then what was read goes through saves and reads, which must keep
+// every host, and a saved file read back must save as the same bytes.
 #include "fuzz/harness.h"
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
@@ -20,6 +19,7 @@ namespace {
 struct work_files {
     std::string folder;
     std::string input;
+    std::string first_save;
     std::string saved;
     std::string saved_again;
 };
@@ -39,6 +39,7 @@ const work_files &files(void)
             abort();
         w.folder = pattern;
         w.input = w.folder + "/input.txt";
+        w.first_save = w.folder + "/first-save.txt";
         w.saved = w.folder + "/saved.txt";
         w.saved_again = w.folder + "/saved-again.txt";
         return w;
@@ -52,6 +53,7 @@ void remove_work_files(void)
 {
     const work_files &w = files();
     unlink(w.input.c_str());
+    unlink(w.first_save.c_str());
     unlink(w.saved.c_str());
     unlink(w.saved_again.c_str());
     rmdir(w.folder.c_str());
@@ -113,10 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A file that opens shows a box only when the table is full.
     FUZZ_CHECK(headless_box_count() == 0 || (count == HL_TABLE_SIZE && headless_box_count() == 1));
 
+    // The first save may change what a line says where reading is lossy by
+    // design (a saved timeout reads back as no answer, a quote becomes a
+    // dot); from then on what is written reads back as the same hosts.
+    FUZZ_CHECK(saveHl(w.first_save.c_str()) == 0);
+    initHl();
+    FUZZ_CHECK(readHl(w.first_save.c_str()) == 0);
+    check_table();
+    FUZZ_CHECK(countHl() == count);
     FUZZ_CHECK(saveHl(w.saved.c_str()) == 0);
     initHl();
     FUZZ_CHECK(readHl(w.saved.c_str()) == 0);
-    check_table();
     FUZZ_CHECK(countHl() == count);
     FUZZ_CHECK(saveHl(w.saved_again.c_str()) == 0);
     FUZZ_CHECK(read_file(w.saved) == read_file(w.saved_again));

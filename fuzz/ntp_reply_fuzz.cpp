@@ -37,8 +37,9 @@ clock_readings readings_of(const uint8_t *datagram, size_t size)
         const uint8_t *extra = datagram + NTP_PACKET_SIZE;
         r.start_ms = big_endian_u32(extra);
         r.now_ms = big_endian_u32(extra + 4);
-        // A round trip of up to about 71 minutes, in milliseconds.
-        r.received = r.sent + big_endian_u32(extra + 8) / 1000.0;
+        // The wall clock may be stepped between the readings: a round trip
+        // of up to about 248 days either way, in steps of 10 ms.
+        r.received = r.sent + static_cast<int32_t>(big_endian_u32(extra + 8)) / 100.0;
     }
     return r;
 }
