@@ -28,6 +28,23 @@ const refid_case refid_cases[] = {
     {"WWVB", "Boulder (US) 60 kHz"},          // not taken by the shorter "WWV"
     {"WWV", "Ft. Collins (US) radio 2.5, 5, 10, 15, 20 MHz"},
     {"VLF", "VLF Radio, omega ..etc. Not in RFC 1918"},  // last row
+    // The other rows of the table, each text as the user reads it.
+    {"PPS", "atomic clock, or 1PPS input"},
+    {"ACTS", "NIST dial up modem"},
+    {"USNO", "USNO MODEM"},
+    {"PTB", "PTB (Germany) MODEM"},
+    {"TDF", "Allouis (France) 164kHz"},
+    {"DCF", "Mainflingen (Germany)77.5kHz"},
+    {"MSF", "Rugby (UK)60kHz"},
+    {"WWVH", "Kaui Hawaii (US) radio 2.5, 5, 10, 15 MHz"},
+    {"CHU", "Ottawa (Canada) radio 3330, 7335, 14670 kHz"},
+    {"LORC", "LORAN-C"},
+    {"OMEG", "OMEGA"},
+    {"GOES", "GOES: Fixed Satellite"},
+    {"E10M", "10MHz input. Not in RFC 1918"},
+    {"IRIG", "IRIG B Timecode. Not in RFC 1918"},
+    {"FREE", "unknown internal clock. Not in RFC 1918"},
+    {"FLY", "Internal clock after the Hardware. Not in RFC 1918"},
 };
 
 TEST(RefidExplain, MapsEachKindOfText)
