@@ -271,4 +271,40 @@ TEST_F(MainWindowTest, ControlsThatCannotBeCreatedAreReported)
     EXPECT_EQ(textOf(Mh.host[0]), "h00.test");
 }
 
+TEST_F(MainWindowTest, EveryControlThatCannotBeCreatedIsReportedByItsLabel)
+{
+    writeHosts(1);
+    for (const char *className : {"BUTTON", "EDIT", "STATIC"})
+        headless_fail_creations(className, 1000);
+    open();
+
+    std::vector<std::string> expected = {"PREV BT", "NEXT BT", "PCADJUST BT", "TIMEOUT_S BT",
+                                         "TIMEOUT_E edit"};
+    const char *const rowLabels[] = {"RESOLVE[%d] BT", "HOST[%d] area",    "CHECK[%d] BT",
+                                     "IPV4[%d] button", "respo[%d] edit",  "shift[%d] edit",
+                                     "vn[%d] edit",     "stratum[%d] edit", "code[%d] edit",
+                                     "waht[%d] edit"};
+    for (int r = 0; r < MAIN_ROWS; r++) {
+        for (const char *format : rowLabels) {
+            std::string label = format;
+            label.replace(label.find("%d"), 2, std::to_string(r));
+            expected.push_back(label);
+        }
+    }
+    ASSERT_EQ(headless_box_count(), (int)expected.size() + 1);
+    headless_box box;
+    for (int k = 0; k < (int)expected.size(); k++) {
+        ASSERT_TRUE(headless_box_at(k, &box));
+        EXPECT_EQ(std::string(box.text), expected[k]) << "box " << k;
+        EXPECT_STREQ(box.caption, "error");
+        EXPECT_EQ(box.type, MB_ICONWARNING);
+        EXPECT_EQ(box.owner, window);
+    }
+    // The refresh after creation stops at the first row without its send cell.
+    ASSERT_TRUE(headless_box_at((int)expected.size(), &box));
+    EXPECT_STREQ(box.text, "Mh.check[]==NULL");
+    EXPECT_STREQ(box.caption, "error");
+    EXPECT_EQ(box.type, MB_OK);
+}
+
 }  // namespace
