@@ -28,6 +28,7 @@ struct guarded_exchange {
     // been asked.
     uint32_t lastAllowed = 0xFFFFFFFFu;
     std::atomic<bool> lastAsked{false};
+    HWND wakeOnLast = nullptr;  // gets WM_NULL posted once the last address is asked
 };
 
 inline guarded_exchange &guard() {
@@ -62,7 +63,10 @@ inline int guardedExchange(const char *address, ntp_result *result, int timeout_
     }
     g.sent++;
     const int code = ntproto(address, result, timeout_ms);
-    if (octetsValue(o) == g.lastAllowed) g.lastAsked = true;
+    if (octetsValue(o) == g.lastAllowed) {
+        g.lastAsked = true;
+        if (g.wakeOnLast != nullptr) PostMessageA(g.wakeOnLast, WM_NULL, 0, 0);
+    }
     return code;
 }
 
@@ -92,6 +96,7 @@ protected:
         g.sent = 0;
         g.lastAllowed = dottedValue("127.255.255.255");
         g.lastAsked = false;
+        g.wakeOnLast = nullptr;
         searchHooks = searchDefaultHooks();
         searchHooks.exchange = guardedExchange;
         searchHooks.error_text = guardedErrorText;
