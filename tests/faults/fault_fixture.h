@@ -21,7 +21,8 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; g++ ships the runtime but not its header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
 #include "app/host_rows.h"
