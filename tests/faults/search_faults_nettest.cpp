@@ -68,7 +68,9 @@ TEST_F(SearchFaults, StoppedAndStartedAHundredTimes) {
     const std::vector<std::string> results = splitLines(textOf(child(SEARCH_ID_RESULTS)));
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].rfind("127.1.0.3       ", 0), 0u) << results[0];
-    EXPECT_EQ(textOf(child(SEARCH_ID_PACKET)).rfind("127.1.0.", 0), 0u);
+    // The query under way at Stop still ends, and is the last one.
+    EXPECT_EQ(textOf(child(SEARCH_ID_PACKET)), "127.1.0.6 : timeout");
+    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "127.1.0.6");
     EXPECT_EQ(headless_box_count(), 0);
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(runningThreads(), threads);
