@@ -25,11 +25,13 @@
 // them events; these types override exactly those and pass straight on to
 // the free functions below. They hold no state of their own.
 
-// A top-level window: reports the close box and the user's resizing.
+// A top-level window: reports the close box and the user's resizing, and
+// its first drawing on screen to the start-up benchmark.
 struct tk_frame : Fl_Double_Window {
     tk_frame(int x, int y, int w, int h);
     void resize(int x, int y, int w, int h) override;
     int handle(int event) override;
+    void flush() override;
 };
 
 // A surface the core draws on (client area of a window, a child window, an
@@ -121,6 +123,13 @@ int tk_menu_height(void);
 int tk_scrollbar_size(void);
 // "@" starts a symbol in FLTK labels; a label shows the text as it is.
 std::string tk_label_text(const char *text);
+
+// ---- Start-up mark (fltk_startup_mark.cpp) ----------------------------------------
+
+// Called after FLTK has drawn a top-level window on screen; painted tells
+// whether the core had drawn its client area before. See the file for the
+// TIKORA_STARTUP_MARK variable it serves.
+void tk_frame_flushed(bool painted);
 
 // ---- Loop (fltk_loop.cpp) ---------------------------------------------------------
 

@@ -72,6 +72,15 @@ int tk_frame::handle(int event)
     return handled >= 0 ? handled : Fl_Double_Window::handle(event);
 }
 
+void tk_frame::flush()
+{
+    // The client buffer exists once the core has drawn into it.
+    const tk_window *w = tk_of_widget(this);
+    bool painted = w != nullptr && w->offscreen != 0;
+    Fl_Double_Window::flush();
+    tk_frame_flushed(painted);
+}
+
 tk_surface::tk_surface(int x, int y, int w, int h) : Fl_Group(x, y, w, h)
 {
     box(FL_NO_BOX);
