@@ -5,7 +5,8 @@
 // its first painted window is on screen, as the program itself reports it
 // through TIKORA_STARTUP_MARK, and its resident memory afterwards (VmRSS
 // and the peak VmHWM from /proc, half a second after that first paint).
-// Prints each run, then the median and the maximum.
+// Runs start at random points of a second. Prints each run, then the median
+// and the maximum.
 //
 // Needs a display (DISPLAY) and runs only inside tests/sandbox/in-sandbox.
 //
@@ -198,7 +199,12 @@ int main(int argc, char **argv)
         perror("startup_bench: ntphosts.txt");
         failed = 1;
     }
+    // Without -t the program waits for the next full second before it shows
+    // its window; starting at a random point of the second makes that wait
+    // count as it would for a person, not as the rhythm of the runs sets it.
+    srand((unsigned)monotonic_ns());
     for (int k = 0; k < runs && !failed; k++) {
+        sleep_ms(rand() % 1000);
         run_result r{};
         if (!run_once(args.data(), mark, &r)) {
             failed = 1;
