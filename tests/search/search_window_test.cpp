@@ -218,6 +218,27 @@ TEST_F(SearchWindow, OneIteration) {
     for (int timeout : fake().timeouts) EXPECT_EQ(timeout, 300);
 }
 
+// A reverse look-up that finds a name longer than any host name may be.
+char *longReverseName(const char *, char *name, size_t size) {
+    const std::string found(300, 'n');
+    snprintf(name, size, "%s", found.c_str());
+    return name;
+}
+
+TEST_F(SearchWindow, AResolvedNameIsCutTo255Characters) {
+    searchHooks.reverse_name = longReverseName;
+    answer("192.0.2.15");
+    blockAt("192.0.2.16");
+    ASSERT_NE(open("192.0.2.14"), nullptr);
+    headless_click(child(SEARCH_ID_START_UP));
+    ASSERT_TRUE(waitBlockedOn("192.0.2.16"));
+    const std::string results = window_text(child(SEARCH_ID_RESULTS));
+    EXPECT_EQ(results, "192.0.2.15       23 -12ms  3 2 " + std::string(255, 'n') + "\n");
+    const std::vector<std::string> lines = read_lines("192.0.2.14.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 256), std::string(255, 'n') + " ");
+}
+
 TEST_F(SearchWindow, DownwardsAndTheAnswerLineGoesToTheEnd) {
     answer("192.0.3.0");
     answer("192.0.2.255");
