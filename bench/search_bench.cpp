@@ -45,6 +45,8 @@ thread_local bool lastRefused = false;
 // (window updates, the log line) shows as what our own code costs.
 double exchangeSeconds = 0;
 double reverseSeconds = 0;
+double measuredExchange = 0;
+double measuredReverse = 0;
 
 int countingExchange(const char *address, ntp_result *result, int timeout_ms) {
     {
@@ -100,6 +102,9 @@ double timedSearch(const char *start, int count, int *answered) {
         countChanged.wait(guard, [count] { return queriesBegun > count; });
         seconds = duration<double>(steady_clock::now() - firstBegun).count();
         *answered = answers;
+        // What the queries of the measured span spent, not the one after it.
+        measuredExchange = exchangeSeconds;
+        measuredReverse = reverseSeconds;
         guard.unlock();
         headless_click(ui_child_by_id(window, SEARCH_ID_STOP));
         headless_close(window);
@@ -124,8 +129,8 @@ int answering(const char *label, int count) {
     chronyd_stop(&chronyd);
     printf("answering (%s): %d addresses in %.3f s, %d answered: %.0f addresses/s, %.1f us each"
            " (exchange %.1f us, reverse look-up %.1f us, window and log %.1f us)\n",
-           label, count, seconds, answered, count / seconds, seconds * 1e6 / count, exchangeSeconds * 1e6 / count,
-           reverseSeconds * 1e6 / count, (seconds - exchangeSeconds - reverseSeconds) * 1e6 / count);
+           label, count, seconds, answered, count / seconds, seconds * 1e6 / count, measuredExchange * 1e6 / count,
+           measuredReverse * 1e6 / count, (seconds - measuredExchange - measuredReverse) * 1e6 / count);
     return answered == count ? 0 : 1;
 }
 
@@ -144,8 +149,10 @@ int silent(int countAt10) {
         int answered = 0;
         const double seconds = timedSearch("127.0.1.255", count, &answered);
         const double each_ms = seconds * 1000 / count;
-        printf("silent, timeout %3d ms: %d addresses in %.3f s: %.3f ms each, %.3f ms beyond the timeout\n",
-               timeout, count, seconds, each_ms, each_ms - timeout);
+        const double exchange_ms = measuredExchange * 1000 / count;
+        printf("silent, timeout %3d ms: %d addresses in %.3f s: %.3f ms each, %.3f ms beyond the timeout"
+               " (%.3f ms of it in the exchange's wait and socket, %.3f ms in the window)\n",
+               timeout, count, seconds, each_ms, each_ms - timeout, exchange_ms - timeout, each_ms - exchange_ms);
     }
     responder_stop(r);
     return 0;
