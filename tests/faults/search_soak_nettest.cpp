@@ -35,11 +35,12 @@ protected:
     void runUntilLastAsked() {
         guard().wakeOnLast = window;
         MSG msg;
-        int handled = 0;
         while (!guard().lastAsked && GetMessageA(&msg, nullptr, 0, 0) > 0) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
-            if (++handled % 1000 == 0) headless_ops_clear();
+            // Keep the test backend's record of the clock's drawing small, so
+            // that its own bookkeeping does not grow with the run.
+            if (headless_op_count() > 64) headless_ops_clear();
         }
         click(SEARCH_ID_STOP);
         ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
@@ -56,6 +57,9 @@ protected:
 };
 
 TEST_F(SearchSoak, SixtyFiveThousandSilentAddressesLeaveNothingBehind) {
+    // One malloc arena for every thread, so that the heap count below also
+    // sees what the search thread allocates.
+    mallopt(M_ARENA_MAX, 1);
     responder_config config = responder_defaults("0.0.0.0");
     config.behaviour = RESPOND_SILENT;
     responder *silent = responder_start(&config);
@@ -88,11 +92,11 @@ TEST_F(SearchSoak, SixtyFiveThousandSilentAddressesLeaveNothingBehind) {
         << responder_requests(silent);
     EXPECT_EQ(after.descriptors, before.descriptors);
     EXPECT_EQ(after.threads, before.threads);
-    EXPECT_LE(after.heapBytes, before.heapBytes + 64 * 1024) << "heap before " << before.heapBytes;
+    EXPECT_LE(after.heapBytes, before.heapBytes + 16 * 1024) << "heap before " << before.heapBytes;
 #if !defined(__SANITIZE_ADDRESS__)
     // (Under AddressSanitizer freed memory waits in quarantine, so the
     // resident size says nothing there.)
-    EXPECT_LE(after.residentKb, before.residentKb + 2048) << "resident before " << before.residentKb << " kB";
+    EXPECT_LE(after.residentKb, before.residentKb + 1024) << "resident before " << before.residentKb << " kB";
 #endif
     EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)), "");
     EXPECT_EQ(headless_box_count(), 0);
