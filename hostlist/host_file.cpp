@@ -253,7 +253,9 @@ int readHl(const char *path) {
     while ((got = readLine(file, line)) != 0) {
         if (got < 0 || !lineHoldsHost(line)) continue;
         const int count = split_args(skip_white(line), words);
-        if (count <= 0) continue;
+        // A first word that unquotes to nothing (a lone «"x») names no host;
+        // taking it would save a line that never reads back.
+        if (count <= 0 || words[0][0] == '\0') continue;
         const int a = countHl();
         if (a >= HL_TABLE_SIZE) {
             char message[MESSAGE_SIZE];

@@ -183,6 +183,8 @@ TEST_F(HostFile, LinesAndNumbersThatCouldBreakTheReader) {
     writeFile(path, long_line + "\n" + longest + "\r\n" +
                         "\xc3\xa9t\xc3\xa9 0 - 5\n"
                         "\"quoted name\" 0 10.0.0.3 5\n"
+                        "\"x\n"                       // unquotes to no name: no host
+                        "\"0\t0 1.2.3.4\n"
                         "n1 99999999999 - 99999999999 nan -99999999999 7 X\n"
                         "n2 0 - 0 inf 3 - X\n"
                         "n3 0 - 0 1e999 abc 3 X extra fields\n"
