@@ -14,6 +14,8 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Scrollbar.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Editor.H>
 #include <FL/x.H>
 
 #include <string>
@@ -48,9 +50,23 @@ struct tk_button : Fl_Button {
     int handle(int event) override;
 };
 
-// A single-line or multi-line edit, or the dotted-address field.
+// A single-line edit, or the dotted-address field.
 struct tk_edit : Fl_Input {
     tk_edit(int x, int y, int w, int h);
+    int handle(int event) override;
+};
+
+// The text a multi-line edit shows. FLTK's text display reads its buffer
+// in its own destructor, so the buffer lives in a base that is destroyed
+// after the display.
+struct tk_text_store {
+    Fl_Text_Buffer text_buffer;
+};
+
+// A multi-line edit: FLTK's text editor with its scroll bars, taking no
+// typing while the edit is read-only.
+struct tk_text : tk_text_store, Fl_Text_Editor {
+    tk_text(int x, int y, int w, int h);
     int handle(int event) override;
 };
 
@@ -71,8 +87,11 @@ struct tk_window {
     int off_w = 0;
     int off_h = 0;
     COLORREF background = 0xFFFFFF;
-    bool multiline = false;
-    std::string text;  // a multi-line edit's text as the core has it (CR LF)
+    bool multiline = false;  // the widget is a tk_text
+    bool readonly = false;
+    bool setting_text = false;  // the backend itself is changing the text
+    std::string text;   // a multi-line edit's text as the core has it (CR LF)
+    std::string shown;  // ... and as its buffer has it (LF)
     bool address = false;
     std::string label;  // a button's or a static's text as FLTK shows it
     bool moving = false;  // the backend itself is resizing the frame
@@ -96,11 +115,26 @@ int tk_surface_event(tk_surface *surface, int event);
 int tk_button_event(tk_button *button, int event);
 // Before the widget has seen the event: false swallows it.
 bool tk_edit_accepts(tk_edit *edit, int event);
-void tk_edit_focus_event(tk_edit *edit, int event);
+// After an edit (single- or multi-line) has seen a focus event.
+void tk_edit_focus_event(Fl_Widget *edit, int event);
 void tk_edit_changed(Fl_Widget *widget, void *);
+// Tells the core what the user made of an edit's text (CR LF line ends).
+void tk_edit_report(tk_window *w, const char *text);
 void tk_menu_picked(Fl_Widget *widget, void *id);
 void tk_scroll_moved(Fl_Widget *widget, void *);
 void tk_close_pressed(Fl_Widget *widget, void *);
+
+// ---- Multi-line edits (fltk_text.cpp) ---------------------------------------------
+
+// Makes the editor of a multi-line edit with the scroll bars and the line
+// wrapping its style asks for.
+Fl_Widget *tk_text_create(tk_window *w, DWORD style, int x, int y, int width, int height);
+// The core's text (CR LF line ends) into the editor; an appended tail is
+// only added, so the view stays where it is.
+void tk_text_set(tk_window *w, const char *text);
+// Selection from start to end in the core's positions, caret at end and
+// scrolled into view.
+void tk_text_select(tk_window *w, int start, int end);
 
 // ---- Drawing (fltk_drawing.cpp) ---------------------------------------------------
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -300,7 +299,7 @@ bool tk_edit_accepts(tk_edit *edit, int event)
     return true;
 }
 
-void tk_edit_focus_event(tk_edit *edit, int event)
+void tk_edit_focus_event(Fl_Widget *edit, int event)
 {
     tk_window *w = tk_of_widget(edit);
     if (w == nullptr)
@@ -319,21 +318,13 @@ void tk_edit_focus_event(tk_edit *edit, int event)
 void tk_edit_changed(Fl_Widget *widget, void *)
 {
     tk_window *w = tk_of_widget(widget);
-    if (w == nullptr)
-        return;
-    const char *value = static_cast<tk_edit *>(widget)->value();
+    if (w != nullptr)
+        tk_edit_report(w, static_cast<tk_edit *>(widget)->value());
+}
+
+void tk_edit_report(tk_window *w, const char *text)
+{
     ui_input in = input_for(UI_INPUT_TEXT, w->hwnd);
-    std::string text;
-    if (w->multiline) {
-        for (const char *p = value; *p != '\0'; ++p) {
-            if (*p == '\n')
-                text += '\r';
-            text += *p;
-        }
-        w->text = text;
-        in.text = text.c_str();
-    } else {
-        in.text = value;
-    }
+    in.text = text;
     post(in);
 }

@@ -7,6 +7,7 @@
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -148,17 +149,21 @@ Fl_Widget *create_control(tk_window *w, const ui_window_desc *desc, int x, int y
     }
     case UI_KIND_EDIT:
     case UI_KIND_IPADDRESS: {
-        tk_edit *edit = new tk_edit(x, y, width, height);
         w->multiline = desc->kind == UI_KIND_EDIT && (desc->style & ES_MULTILINE);
         w->address = desc->kind == UI_KIND_IPADDRESS;
-        if (w->multiline)
-            edit->type(FL_MULTILINE_INPUT);
+        w->readonly = (desc->style & ES_READONLY) != 0;
+        bool framed = (desc->style & WS_BORDER) || (desc->ex_style & WS_EX_CLIENTEDGE) ||
+                      desc->kind == UI_KIND_IPADDRESS;
+        if (w->multiline) {
+            Fl_Widget *editor = tk_text_create(w, desc->style, x, y, width, height);
+            editor->box(framed ? FL_DOWN_BOX : FL_FLAT_BOX);
+            return editor;
+        }
+        tk_edit *edit = new tk_edit(x, y, width, height);
         edit->maximum_size(1 << 24);
         edit->when(FL_WHEN_CHANGED);
         edit->callback(tk_edit_changed);
-        edit->readonly((desc->style & ES_READONLY) ? 1 : 0);
-        bool framed = (desc->style & WS_BORDER) || (desc->ex_style & WS_EX_CLIENTEDGE) ||
-                      desc->kind == UI_KIND_IPADDRESS;
+        edit->readonly(w->readonly ? 1 : 0);
         edit->box(framed ? FL_DOWN_BOX : FL_FLAT_BOX);
         edit->textsize(FL_NORMAL_SIZE);
         return edit;
@@ -167,7 +172,8 @@ Fl_Widget *create_control(tk_window *w, const ui_window_desc *desc, int x, int y
         Fl_Box *box = new Fl_Box(x, y, width, height);
         w->label = tk_label_text(desc->text);
         box->label(w->label.c_str());
-        box->box(FL_FLAT_BOX);
+        // WS_BORDER is a thin black line round the text.
+        box->box((desc->style & WS_BORDER) ? FL_BORDER_BOX : FL_FLAT_BOX);
         box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP | FL_ALIGN_WRAP);
         return box;
     }
@@ -244,9 +250,16 @@ void tk_layout_frame(tk_window *w)
 void backend_default_rect(RECT *outer)
 {
     tk_init();
-    int step = 24 * (next_cascade++ % 8);
-    int width = 640, height = 480;
-    *outer = RECT{40 + step, 40 + step, 40 + step + width, 40 + step + height};
+    // Three quarters of the work area each way, placed in a cascade: each
+    // new window a step lower and further right than the one before, back
+    // to the first step when the next would reach past the work area.
+    int left = 0, top = 0, width = 0, height = 0;
+    Fl::screen_work_area(left, top, width, height, 0);
+    int size_w = width * 3 / 4, size_h = height * 3 / 4;
+    int step = tk_menu_height() + 4;
+    int places = std::min(width - size_w, height - size_h) / step;
+    int offset = places > 0 ? step * (1 + next_cascade++ % places) : 0;
+    *outer = RECT{left + offset, top + offset, left + offset + size_w, top + offset + size_h};
 }
 
 void backend_frame_insets(const ui_window_desc *desc, RECT *insets)
@@ -350,19 +363,14 @@ void backend_set_text(HWND hwnd, const char *text)
         break;
     case UI_KIND_EDIT:
     case UI_KIND_IPADDRESS: {
-        tk_edit *edit = static_cast<tk_edit *>(w->widget);
-        if (!w->multiline) {
-            edit->value(text);
+        if (w->multiline) {
+            tk_text_set(w, text);
             break;
         }
-        // The core keeps line ends as CR LF; FLTK shows a bare CR as a
-        // character, so the widget gets LF alone.
-        w->text = text;
-        std::string shown;
-        for (const char *p = text; *p != '\0'; ++p)
-            if (!(p[0] == '\r' && p[1] == '\n'))
-                shown += *p;
-        edit->value(shown.c_str());
+        // The start of the text shows, as after any text set from outside.
+        tk_edit *edit = static_cast<tk_edit *>(w->widget);
+        edit->value(text);
+        edit->position(0);
         break;
     }
     case UI_KIND_CHILD:
@@ -376,21 +384,12 @@ void backend_set_selection(HWND hwnd, int start, int end)
     tk_window *w = tk_find(hwnd);
     if (w == nullptr || (w->kind != UI_KIND_EDIT && w->kind != UI_KIND_IPADDRESS))
         return;
-    tk_edit *edit = static_cast<tk_edit *>(w->widget);
     if (w->multiline) {
-        // Positions count the core's CR LF pairs; the widget has no CRs.
-        auto shown_at = [w](int pos) {
-            int crs = 0;
-            for (int i = 0; i + 1 < static_cast<int>(w->text.size()) && i < pos; ++i)
-                if (w->text[i] == '\r' && w->text[i + 1] == '\n')
-                    ++crs;
-            return pos - crs;
-        };
-        start = shown_at(start);
-        end = shown_at(end);
+        tk_text_select(w, start, end);
+        return;
     }
     // Caret at the end of the selection, scrolled into view.
-    edit->position(end, start);
+    static_cast<tk_edit *>(w->widget)->position(end, start);
 }
 
 void backend_set_readonly(HWND hwnd, bool readonly)
@@ -398,7 +397,9 @@ void backend_set_readonly(HWND hwnd, bool readonly)
     tk_window *w = tk_find(hwnd);
     if (w == nullptr || (w->kind != UI_KIND_EDIT && w->kind != UI_KIND_IPADDRESS))
         return;
-    static_cast<tk_edit *>(w->widget)->readonly(readonly ? 1 : 0);
+    w->readonly = readonly;
+    if (!w->multiline)
+        static_cast<tk_edit *>(w->widget)->readonly(readonly ? 1 : 0);
 }
 
 void backend_set_font(HWND hwnd, const LOGFONTA *font)
@@ -407,7 +408,13 @@ void backend_set_font(HWND hwnd, const LOGFONTA *font)
     if (w == nullptr)
         return;
     tk_font f = tk_font_for(font);
-    if (w->kind == UI_KIND_EDIT || w->kind == UI_KIND_IPADDRESS) {
+    if (w->multiline) {
+        tk_text *editor = static_cast<tk_text *>(w->widget);
+        editor->textfont(f.face);
+        editor->textsize(f.size);
+        // The display measures its lines anew only when it is laid out.
+        editor->resize(editor->x(), editor->y(), editor->w(), editor->h());
+    } else if (w->kind == UI_KIND_EDIT || w->kind == UI_KIND_IPADDRESS) {
         static_cast<tk_edit *>(w->widget)->textfont(f.face);
         static_cast<tk_edit *>(w->widget)->textsize(f.size);
     } else {
@@ -425,4 +432,9 @@ void backend_set_scroll(HWND hwnd, int bar, int minPos, int maxPos, int pos)
     w->bar_pos[bar] = pos;
     int total = maxPos >= minPos ? maxPos - minPos + 1 : 1;
     w->bars[bar]->value(pos, 1, minPos, total);
+    // An empty range has nothing to scroll: the bar shows greyed.
+    if (maxPos > minPos)
+        w->bars[bar]->activate();
+    else
+        w->bars[bar]->deactivate();
 }

@@ -130,9 +130,11 @@ search=$(window SearchServers)
 [ -n "$search" ] || fail "no window titled SearchServers"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$search")"
-# The window makes itself 24W + 640/3 wide and 20H + 480/3 high.
-W=$(( (WIDTH - 213) / 24 ))
-H=$(( (HEIGHT - 160) / 20 ))
+# The window makes itself 24W + (default width)/3 wide and 20H + (default
+# height)/3 high; a default window takes three quarters of the 1024x768
+# screen each way.
+W=$(( (WIDTH - 768 / 3) / 24 ))
+H=$(( (HEIGHT - 576 / 3) / 20 ))
 t=$((H / 3))
 shot before
 # The client area starts below the menu bar: find the "Start IP" label.

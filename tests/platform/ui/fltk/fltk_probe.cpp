@@ -1,12 +1,16 @@
 // A small window program for the FLTK backend's screen test (run_probe):
 // a window with the "MainMenu" menu, a push button, an owner-drawn cell
 // painted in (100, 255, 200), a single-line edit, a read-only multi-line
-// edit, a static text and an address field. A timer draws a yellow square
-// through GetDC outside WM_PAINT, as the clocks do.
+// edit with both scroll bars and more and longer lines than it shows, a
+// framed static text, an address field, and two edits whose texts begin
+// alike, one short, one far longer than the edit. A timer draws a yellow
+// square through GetDC outside WM_PAINT, as the clocks do. Before its window
+// it makes two windows of default position and size and notes where they
+// were put.
 //
 // It prints "ready" with the screen positions of what the script clicks
-// and looks at, then runs its loop until its window is gone (menu
-// File > Exit). It exits 0 only when it received exactly what the script's
+// and looks at, the default windows' rectangles and the font's metrics,
+// then runs its loop until its window is gone (menu File > Exit). It exits 0 only when it received exactly what the script's
 // actions must produce: a click on the button, "abc" typed into the edit,
 // a click on the cell, Help > About opening a message box that is answered
 // with Return while a worker's SendMessageA and the timer are served, and
@@ -28,6 +32,8 @@ constexpr int ID_EDIT = 103;
 constexpr int ID_LOG = 104;
 constexpr int ID_LABEL = 105;
 constexpr int ID_ADDRESS = 106;
+constexpr int ID_SHORT = 107;
+constexpr int ID_LONG = 108;
 constexpr int ID_EXIT = 99;
 constexpr int ID_ABOUT = 41;
 constexpr int ID_READ = 2;
@@ -41,6 +47,13 @@ constexpr RECT BUTTON_RECT{10, 10, 110, 40};
 constexpr RECT CELL_RECT{130, 10, 190, 40};
 constexpr RECT EDIT_RECT{10, 60, 210, 85};
 constexpr RECT SQUARE_RECT{230, 60, 260, 90};
+constexpr RECT LOG_RECT{10, 100, 210, 170};
+constexpr RECT LABEL_RECT{10, 180, 210, 200};
+constexpr RECT SHORT_RECT{10, 245, 160, 267};
+constexpr RECT LONG_RECT{10, 275, 160, 297};
+// The start both edits share, and the long one's tail.
+constexpr const char *SHARED_START = "Start of the text";
+constexpr const char *LONG_TAIL = " and then a tail that is far wider than the edit itself";
 
 struct probe_record {
     HWND window = nullptr;
@@ -64,6 +77,7 @@ struct probe_record {
     bool edit_focused = false;
     std::vector<std::string> edit_texts;  // the edit's text at each EN_CHANGE
     bool ready_said = false;
+    RECT default_rects[2] = {};
 };
 
 probe_record probe;
@@ -90,8 +104,9 @@ void create_controls(HWND window)
     probe.edit = make_child(window, "EDIT", "", WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, EDIT_RECT,
                             ID_EDIT);
     probe.log = make_child(window, "EDIT", "",
-                           WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                           RECT{10, 100, 210, 170}, ID_LOG);
+                           WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
+                               ES_AUTOVSCROLL,
+                           LOG_RECT, ID_LOG);
     // The results-box set-up: a "Terminal" font of the window's metrics and
     // more lines than fit, so the caret's line must be scrolled into view.
     HDC dc = GetDC(window);
@@ -110,10 +125,16 @@ void create_controls(HWND window)
         snprintf(text, sizeof text, "%2d 192.0.2.%d\r\n", line, line);
         append_log(text);
     }
-    make_child(window, "STATIC", "host: a&b @ probe", SS_LEFT, RECT{10, 180, 210, 200}, ID_LABEL);
+    // A name as long as a host name gets, far wider than the box.
+    append_log(" 9 192.0.2.9 tikora-sandbox-host-name-of-sixty-four-characters-for-long-names\r\n");
+    make_child(window, "STATIC", "host: a&b @ probe", WS_BORDER | SS_LEFT, LABEL_RECT, ID_LABEL);
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&icc);
     make_child(window, "SysIPAddress32", "", 0, RECT{10, 210, 160, 235}, ID_ADDRESS);
+    std::string long_text = std::string(SHARED_START) + LONG_TAIL;
+    make_child(window, "EDIT", SHARED_START, WS_BORDER | ES_AUTOHSCROLL, SHORT_RECT, ID_SHORT);
+    HWND long_edit = make_child(window, "EDIT", "", WS_BORDER | ES_AUTOHSCROLL, LONG_RECT, ID_LONG);
+    SetWindowTextA(long_edit, long_text.c_str());
 }
 
 void draw_cell(const DRAWITEMSTRUCT *item)
@@ -155,13 +176,34 @@ void say_ready(HWND window)
         printf(" %s %ld %ld", name, static_cast<long>(left + (r.left + r.right) / 2),
                static_cast<long>(top + (r.top + r.bottom) / 2));
     };
+    auto corners = [&](const RECT &r, const char *name) {
+        printf(" %s %ld %ld %ld %ld", name, static_cast<long>(left + r.left),
+               static_cast<long>(top + r.top), static_cast<long>(left + r.right),
+               static_cast<long>(top + r.bottom));
+    };
     printf("ready");
     centre(BUTTON_RECT, "button");
     centre(CELL_RECT, "cell");
     centre(EDIT_RECT, "edit");
     centre(SQUARE_RECT, "square");
-    printf(" menu %ld %ld\n", static_cast<long>(outer.left + 15),
+    printf(" menu %ld %ld", static_cast<long>(outer.left + 15),
            static_cast<long>(outer.top + (top - outer.top) / 2));
+    printf("\n");
+    // The rest on lines of their own, each read by its first word.
+    printf("places");
+    corners(LOG_RECT, "log");
+    corners(LABEL_RECT, "label");
+    corners(SHORT_RECT, "short");
+    corners(LONG_RECT, "long");
+    printf("\n");
+    for (const RECT &r : probe.default_rects)
+        printf("default %ld %ld %ld %ld\n", static_cast<long>(r.left), static_cast<long>(r.top),
+               static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
+    HDC dc = GetDC(window);
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    ReleaseDC(window, dc);
+    printf("metrics %ld %ld\n", static_cast<long>(tm.tmAveCharWidth), static_cast<long>(tm.tmHeight));
     fflush(stdout);
 }
 
@@ -219,7 +261,8 @@ void on_command(HWND window, WPARAM wParam, LPARAM lParam)
     } else if (id == ID_EXIT && code == 0 && lParam == 0) {
         ++probe.exit_commands;
         DestroyWindow(window);
-    } else if (id == ID_LOG || id == ID_ADDRESS || (id == ID_EDIT && code == EN_KILLFOCUS)) {
+    } else if (id == ID_LOG || id == ID_ADDRESS || id == ID_SHORT || id == ID_LONG ||
+               (id == ID_EDIT && code == EN_KILLFOCUS)) {
         // notices of the other fields
     } else {
         ++probe.foreign_commands;
@@ -267,6 +310,27 @@ LRESULT probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// Two windows of default position and size, never shown, as the usage,
+// Explain and search windows are made before they size themselves.
+void note_default_rects(HINSTANCE instance)
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = instance;
+    wc.lpszClassName = "PROBEDEFAULT";
+    RegisterClassExA(&wc);
+    for (RECT &r : probe.default_rects) {
+        HWND w = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "PROBEDEFAULT", "default",
+                                 WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+        if (w != nullptr) {
+            GetWindowRect(w, &r);
+            DestroyWindow(w);
+        }
+    }
+}
+
 bool expect(bool ok, const char *what)
 {
     if (!ok)
@@ -292,8 +356,9 @@ int main()
         printf("probe: RegisterClassEx failed: %u\n", static_cast<unsigned>(GetLastError()));
         return 2;
     }
+    note_default_rects(wc.hInstance);
     probe.window = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "PROBE", "FLTK probe",
-                                   WS_OVERLAPPEDWINDOW, 40, 40, 320, 300, nullptr, nullptr,
+                                   WS_OVERLAPPEDWINDOW, 40, 40, 320, 340, nullptr, nullptr,
                                    wc.hInstance, nullptr);
     if (probe.window == nullptr) {
         printf("probe: CreateWindowEx failed: %u\n", static_cast<unsigned>(GetLastError()));

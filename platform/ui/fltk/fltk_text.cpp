@@ -1,0 +1,133 @@
+// platform/ui/fltk: multi-line edits as FLTK text editors, with the scroll
+// bars their WS_VSCROLL and WS_HSCROLL styles ask for, lines wrapped at the
+// edge when there is no horizontal scrolling, the caret kept in view as
+// lines are appended, and no typing while read-only.
+#include "platform/ui/fltk/fltk_backend.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+HWND handle_of(void *data)
+{
+    return static_cast<HWND>(data);
+}
+
+// The core keeps line ends as CR LF; the text display shows a CR as a
+// character of its own, so the buffer holds LF alone.
+std::string without_cr(const char *text)
+{
+    std::string shown;
+    for (const char *p = text; *p != '\0'; ++p)
+        if (!(p[0] == '\r' && p[1] == '\n'))
+            shown += *p;
+    return shown;
+}
+
+// A position in the core's text (CR LF pairs counted as two) as one in the
+// buffer.
+int shown_position(const tk_window *w, int pos)
+{
+    int crs = 0;
+    int length = static_cast<int>(w->text.size());
+    for (int i = 0; i + 1 < length && i < pos; ++i)
+        if (w->text[i] == '\r' && w->text[i + 1] == '\n')
+            ++crs;
+    return pos - crs;
+}
+
+void text_modified(int, int inserted, int deleted, int, const char *, void *data)
+{
+    tk_window *w = tk_find(handle_of(data));
+    if (w == nullptr || w->setting_text || (inserted == 0 && deleted == 0))
+        return;
+    tk_text *editor = static_cast<tk_text *>(w->widget);
+    char *now = editor->text_buffer.text();
+    w->shown = now;
+    free(now);
+    std::string text;
+    for (char c : w->shown) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    w->text = text;
+    tk_edit_report(w, text.c_str());
+}
+
+}  // namespace
+
+tk_text::tk_text(int x, int y, int w, int h) : Fl_Text_Editor(x, y, w, h)
+{
+    Fl_Text_Editor::buffer(&text_buffer);
+}
+
+int tk_text::handle(int event)
+{
+    const tk_window *w = tk_of_widget(this);
+    // Read-only: the display's own handling (selecting, copying, scrolling)
+    // without the editor's typing and pasting.
+    int handled = (w != nullptr && w->readonly) ? Fl_Text_Display::handle(event)
+                                                : Fl_Text_Editor::handle(event);
+    if (event == FL_FOCUS)
+        handled = 1;
+    tk_edit_focus_event(this, event);
+    return handled;
+}
+
+Fl_Widget *tk_text_create(tk_window *w, DWORD style, int x, int y, int width, int height)
+{
+    tk_text *editor = new tk_text(x, y, width, height);
+    editor->text_buffer.add_modify_callback(text_modified, static_cast<void *>(w->hwnd));
+    int align = 0;
+    if (style & WS_VSCROLL)
+        align |= FL_ALIGN_RIGHT;
+    if (style & WS_HSCROLL)
+        align |= FL_ALIGN_BOTTOM;
+    editor->scrollbar_align(static_cast<Fl_Align>(align));
+    editor->scrollbar_width(align != 0 ? tk_scrollbar_size() : 0);
+    // Without horizontal scrolling a line goes on below at the right edge.
+    if (!(style & (WS_HSCROLL | ES_AUTOHSCROLL)))
+        editor->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
+    editor->textfont(FL_HELVETICA);
+    editor->textsize(FL_NORMAL_SIZE);
+    return editor;
+}
+
+void tk_text_set(tk_window *w, const char *text)
+{
+    tk_text *editor = static_cast<tk_text *>(w->widget);
+    std::string shown = without_cr(text);
+    w->text = text;
+    w->setting_text = true;
+    size_t had = w->shown.size();
+    if (shown.size() >= had && shown.compare(0, had, w->shown) == 0) {
+        // Lines added to the end (the results box grows this way): the
+        // view stays, and nothing before the tail is laid out again.
+        if (shown.size() > had)
+            editor->text_buffer.append(shown.c_str() + had);
+        editor->insert_position(0);
+    } else {
+        editor->text_buffer.text(shown.c_str());
+        editor->insert_position(0);
+        editor->scroll(1, 0);
+    }
+    w->setting_text = false;
+    w->shown = std::move(shown);
+    editor->redraw();
+}
+
+void tk_text_select(tk_window *w, int start, int end)
+{
+    tk_text *editor = static_cast<tk_text *>(w->widget);
+    start = shown_position(w, start);
+    end = shown_position(w, end);
+    if (start < end)
+        editor->text_buffer.select(start, end);
+    else
+        editor->text_buffer.unselect();
+    editor->insert_position(end);
+    editor->show_insert_position();
+}
