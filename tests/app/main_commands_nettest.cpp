@@ -4,9 +4,6 @@
 // adjustment is pending shows its shift against the chosen server's time.
 #include "main_window_fixture.h"
 
-#include <chrono>
-#include <thread>
-
 #include "app/main_ids.h"
 #include "ntp/resolve_workers.h"
 #include "tests/sandbox/responder.h"
@@ -52,7 +49,7 @@ protected:
 
     // A host file of ntp-x.test, ntp-a.test, ntp-b.test and then filler hosts
     // up to count.
-    static void writeFile(int count = 3)
+    static void writeNetHosts(int count = 3)
     {
         FILE *f = fopen("ntphosts.txt", "w");
         ASSERT_NE(f, nullptr);
@@ -61,24 +58,12 @@ protected:
             fprintf(f, "h%02d.test\n", k);
         fclose(f);
     }
-
-    // Serves the window thread's messages until done() or 10 s have passed.
-    template <typename Done> bool pumpUntil(Done done)
-    {
-        for (int k = 0; k < 1000; k++) {
-            headless_pump();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
 };
 
 TEST_F(MainCommandsNetTest, ResolvedNameIsCheckedAtOnce)
 {
     startServers();
-    writeFile();
+    writeNetHosts();
     open();
     headless_click(child(ID_ROW_RESOLVE + 1));
     EXPECT_EQ(hlBusy(1), 1);
@@ -98,7 +83,7 @@ TEST_F(MainCommandsNetTest, ResolvedNameIsCheckedAtOnce)
 TEST_F(MainCommandsNetTest, ResolvedAfterPagingIsKeptButNotChecked)
 {
     startServers();
-    writeFile(30);
+    writeNetHosts(30);
     open();
     headless_click(child(ID_ROW_RESOLVE + 1));
     headless_click(child(ID_NEXT));
@@ -112,7 +97,7 @@ TEST_F(MainCommandsNetTest, ResolvedAfterPagingIsKeptButNotChecked)
 TEST_F(MainCommandsNetTest, CheckWhileAMoveIsPendingKeepsTheReference)
 {
     startServers();
-    writeFile();
+    writeNetHosts();
     open();
     headless_click(child(ID_ROW_RESOLVE + 1));
     ASSERT_TRUE(pumpUntil([] { return hlResp(1) >= 0; }));

@@ -8,9 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "app/main_commands.h"
@@ -44,32 +42,6 @@ protected:
         relaunchUseProgram(nullptr);
         resolveFailThreadStarts(0);
         MainWindowTest::TearDown();
-    }
-
-    void writeFile(const char *name, const char *text)
-    {
-        std::ofstream out(name);
-        out << text;
-    }
-
-    static std::string fileText(const char *name)
-    {
-        std::ifstream in(name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-    void command(int id)
-    {
-        headless_menu(window, id);
-        headless_pump();
-    }
-
-    void click(int id)
-    {
-        headless_click(child(id));
-        headless_pump();
     }
 
     std::string hostField(int r) { return textOf(child(ID_ROW_HOST + r)); }
@@ -512,12 +484,10 @@ TEST_F(MainCommandsTest, AddressCellStartsASearchProcessAtTheAddress)
 {
     writeFile("ntphosts.txt", "a.test 0 192.0.2.1\nb.test 0 -\n");
     open();
-    std::string record = folder + "/args";
-    std::string script = folder + "/stand-in";
-    writeFile(script.c_str(),
-              ("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-               record + ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n")
-                  .c_str());
+    std::string record = folder.path + "/args";
+    std::string script = folder.path + "/stand-in";
+    writeFile(script, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + record +
+                          ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n");
     chmod(script.c_str(), 0755);
     relaunchUseProgram(script.c_str());
 
@@ -525,7 +495,7 @@ TEST_F(MainCommandsTest, AddressCellStartsASearchProcessAtTheAddress)
     click(ID_ROW_IPV4 + 0);
     std::string got;
     for (int k = 0; k < 1000 && got.empty(); k++) {
-        got = fileText(record.c_str());
+        got = fileText(record);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(got, "2\n-s\n192.0.2.1\n");

@@ -1,42 +1,36 @@
-// A main window on the headless backend, made in a temporary folder that
-// holds the host file it reads at creation.
+// A main window on the headless backend, made in a fresh working folder that
+// holds the host file it reads at creation, and the user's actions on it.
+// The fault tests build on it too.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <ostream>
 #include <string>
-#include <vector>
 
 #include "app/host_rows.h"
 #include "app/main_window.h"
 #include "app/startup_state.h"
 #include "app/timeout_entry.h"
 #include "hostlist/host_table.h"
+#include "platform/clock/clock.h"
 #include "platform/ui/headless/headless.h"
+#include "tests/common/headless_reading.h"
+#include "tests/common/work_folder.h"
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    std::string folder;
-    std::string oldFolder;
+    work_folder folder;
     HWND window = nullptr;
 
     void SetUp() override
     {
         headless_reset();
         clock_use_real();
+        initHl();
         timeoutMs = DEFAULT_TIMEOUT_MS;
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        oldFolder = cwd;
-        char pattern[] = "/tmp/tikora-app-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        ASSERT_EQ(chdir(folder.c_str()), 0);
+        folder.enter("app");
     }
 
     void TearDown() override
@@ -44,9 +38,7 @@ protected:
         headless_reset();
         clock_use_real();
         initHl();
-        std::remove((folder + "/ntphosts.txt").c_str());
-        EXPECT_EQ(chdir(oldFolder.c_str()), 0);
-        rmdir(folder.c_str());
+        folder.leave();
     }
 
     // count hosts named h00.test, h01.test, ...
@@ -71,43 +63,17 @@ protected:
 
     HWND child(int id) { return ui_child_by_id(window, id); }
 
-    static std::string textOf(HWND control)
+    void click(int id)
     {
-        char text[1024] = "";
-        GetWindowTextA(control, text, sizeof text);
-        return text;
+        headless_click(child(id));
+        headless_pump();
     }
 
-    static std::vector<headless_op> opsOn(HWND target)
+    // A menu command, as the user picks it.
+    void command(int id)
     {
-        std::vector<headless_op> out;
-        headless_op op;
-        for (int k = 0; headless_op_at(k, &op); k++)
-            if (op.target == target)
-                out.push_back(op);
-        return out;
-    }
-
-    // The text the latest drawing of an owner-drawn cell put in it, "" none.
-    static std::string cellText(HWND cell)
-    {
-        std::string text;
-        for (const headless_op &op : opsOn(cell))
-            if (op.kind == HEADLESS_RECTANGLE)
-                text.clear();
-            else if (op.kind == HEADLESS_TEXT_OUT)
-                text = op.text;
-        return text;
-    }
-
-    // The fill colour of the latest drawing of a cell.
-    static COLORREF cellColour(HWND cell)
-    {
-        COLORREF colour = 0xFFFFFFFFu;
-        for (const headless_op &op : opsOn(cell))
-            if (op.kind == HEADLESS_RECTANGLE)
-                colour = op.brush_colour;
-        return colour;
+        headless_menu(window, id);
+        headless_pump();
     }
 
     static RECT rectOf(HWND control)

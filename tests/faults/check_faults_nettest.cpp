@@ -43,7 +43,7 @@ protected:
         ASSERT_NE(server, nullptr);
     }
     std::vector<std::string> savedLines() {
-        menu(ID_SAVE_OVERWRITE);
+        command(ID_SAVE_OVERWRITE);
         return splitLines(fileText("ntphosts.txt"));
     }
 };

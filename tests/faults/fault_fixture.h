@@ -1,23 +1,16 @@
-// Shared parts of the fault tests: a fresh working folder per test, what the
-// process holds (open descriptors, threads, resident and heap memory), the
-// texts a user reads off the headless windows, and the main window opened on
-// a host file of the test's own.
+// Shared parts of the fault tests: what the process holds (open descriptors,
+// threads, resident and heap memory) and the main window opened on a host
+// file of the test's own, read row by row.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <malloc.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,13 +18,10 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 #endif
 
-#include "app/host_rows.h"
 #include "app/main_ids.h"
-#include "app/main_window.h"
-#include "app/startup_state.h"
-#include "hostlist/host_table.h"
-#include "platform/clock/clock.h"
-#include "platform/ui/headless/headless.h"
+#include "tests/app/main_window_fixture.h"
+#include "tests/common/headless_reading.h"
+#include "tests/common/work_folder.h"
 
 // ---- What the process holds ----------------------------------------------------
 
@@ -68,150 +58,12 @@ inline size_t heapInUse() {
 #endif
 }
 
-// ---- Files and folders ---------------------------------------------------------
-
-inline std::string fileText(const char *name) {
-    std::string text;
-    FILE *file = fopen(name, "rb");
-    if (file == nullptr) return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    fclose(file);
-    return text;
-}
-
-inline void writeFile(const char *name, const std::string &text) {
-    FILE *file = fopen(name, "wb");
-    ASSERT_NE(file, nullptr) << name;
-    ASSERT_EQ(fwrite(text.data(), 1, text.size(), file), text.size());
-    ASSERT_EQ(fclose(file), 0);
-}
-
-inline std::vector<std::string> splitLines(const std::string &text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-// Every test runs in a fresh temporary folder of its own, removed after it
-// (a read-only file system mounted on it by the test is taken off first).
-struct work_folder {
-    std::string path;
-    std::string previous;
-
-    void enter() {
-        char buffer[4096];
-        previous = getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
-        char pattern[] = "/tmp/tikora-faults.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        path = pattern;
-        ASSERT_EQ(chdir(path.c_str()), 0);
-    }
-    void leave() {
-        if (path.empty()) return;
-        if (chdir(previous.c_str()) != 0) return;
-        while (umount2(path.c_str(), MNT_DETACH) == 0) {
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-        path.clear();
-    }
-};
-
-// ---- What the user reads -------------------------------------------------------
-
-inline std::string textOf(HWND control) {
-    char text[8192] = "";
-    if (control != nullptr) GetWindowTextA(control, text, sizeof text);
-    return text;
-}
-
-// The text the latest drawing of an owner-drawn cell put in it, "" none.
-inline std::string cellText(HWND cell) {
-    std::string text;
-    headless_op op;
-    for (int k = 0; headless_op_at(k, &op); k++) {
-        if (op.target != cell) continue;
-        if (op.kind == HEADLESS_RECTANGLE)
-            text.clear();
-        else if (op.kind == HEADLESS_TEXT_OUT)
-            text = op.text;
-    }
-    return text;
-}
-
-// The fill colour of the latest drawing of a cell.
-inline COLORREF cellColour(HWND cell) {
-    COLORREF colour = 0xFFFFFFFFu;
-    headless_op op;
-    for (int k = 0; headless_op_at(k, &op); k++)
-        if (op.target == cell && op.kind == HEADLESS_RECTANGLE) colour = op.brush_colour;
-    return colour;
-}
-
-inline std::vector<headless_box> allBoxes() {
-    std::vector<headless_box> boxes;
-    headless_box box;
-    for (int k = 0; headless_box_at(k, &box); k++) boxes.push_back(box);
-    return boxes;
-}
-
-// Pumps the calling thread's windows until done() or timeout (real time).
-inline bool pumpUntil(const std::function<bool()> &done, int limitMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        headless_pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    headless_pump();
-    return true;
-}
-
 // ---- The main window on a host file of the test's own ------------------------------
 
-class MainWindowFaults : public ::testing::Test {
+// The main window fixture of the app tests, with what the fault tables read
+// off a whole row and the header.
+class MainWindowFaults : public MainWindowTest {
 protected:
-    work_folder folder;
-    HWND window = nullptr;
-
-    void SetUp() override {
-        headless_reset();
-        clock_use_real();
-        initHl();
-        timeoutMs = DEFAULT_TIMEOUT_MS;
-        folder.enter();
-    }
-    void TearDown() override {
-        headless_reset();
-        initHl();
-        folder.leave();
-    }
-
-    HWND open() {
-        window = createMainWindow(GetModuleHandleA(nullptr));
-        EXPECT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOWNOACTIVATE);
-        UpdateWindow(window);
-        headless_pump();
-        return window;
-    }
-    HWND child(int id) { return ui_child_by_id(window, id); }
-    void click(int id) {
-        headless_click(child(id));
-        headless_pump();
-    }
-    void menu(int id) {
-        headless_menu(window, id);
-        headless_pump();
-    }
     // The user types a timeout into the entry and applies it.
     void setTimeout(int ms) {
         ASSERT_TRUE(headless_set_user_text(child(ID_TIMEOUT_ENTRY), std::to_string(ms).c_str()));

@@ -7,7 +7,10 @@
 // and its hosts file (the look-up of a long name).
 #include "fault_fixture.h"
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <filesystem>
 
 #include "tests/sandbox/sandbox.h"
 
@@ -109,7 +112,7 @@ TEST_F(HostFileFaults, EachFileShowsItsHostsAndSavesThemAll) {
         EXPECT_EQ(shownRows(f.rows.size()), f.rows);
         EXPECT_EQ(fileText("ntphosts.txt"), f.content);  // reading changes nothing
 
-        menu(ID_SAVE_OVERWRITE);
+        command(ID_SAVE_OVERWRITE);
         const std::string saved = fileText("ntphosts.txt");
         EXPECT_EQ(static_cast<int>(splitLines(saved).size()), f.count);
         if (!f.saved.empty()) {
@@ -118,7 +121,7 @@ TEST_F(HostFileFaults, EachFileShowsItsHostsAndSavesThemAll) {
 
         // Read back, the saved file shows the same rows.
         headless_queue_file_answer("ntphosts.txt");
-        menu(ID_READ_REPLACE);
+        command(ID_READ_REPLACE);
         EXPECT_EQ(countHl(), f.count);
         EXPECT_EQ(shownRows(f.rows.size()), f.rows);
         EXPECT_EQ(allBoxes().size(), boxes.size());
@@ -159,7 +162,7 @@ TEST_F(HostFileFaults, TypedLongNameIsCutAndItsLookupFails) {
     EXPECT_STREQ(hlAddressOf(1), "Error");
     EXPECT_EQ(cellText(child(ID_ROW_IPV4 + 1)), "11001  Aa NFound");
     EXPECT_EQ(headless_box_count(), 0);
-    menu(ID_SAVE_OVERWRITE);
+    command(ID_SAVE_OVERWRITE);
     EXPECT_EQ(fileText("ntphosts.txt"),
               "a.test 0 - -1        0.000 -1 -1 -\n" + NAME_255 + " 11001 Error -1        0.000 -1 -1 \n");
 }
@@ -195,8 +198,8 @@ TEST_F(HostFileFaults, ReadOnlyFolderRefusesBothSavesAndKeepsEverything) {
     ASSERT_TRUE(headless_set_user_text(child(ID_ROW_HOST + 2), "c.test"));
     headless_pump();
 
-    menu(ID_SAVE_OVERWRITE);
-    menu(ID_SAVE_APPEND);
+    command(ID_SAVE_OVERWRITE);
+    command(ID_SAVE_APPEND);
     const std::vector<headless_box> boxes = allBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_STREQ(boxes[0].text, "cannot w-open ntphosts.txt: error code=30");
@@ -251,7 +254,7 @@ TEST_F(BoundHostFile, WritableFileInAReadOnlyFolderIsSaved) {
     open();
     ASSERT_TRUE(headless_set_user_text(child(ID_ROW_HOST + 2), "c.test"));
     headless_pump();
-    menu(ID_SAVE_OVERWRITE);
+    command(ID_SAVE_OVERWRITE);
     EXPECT_EQ(headless_box_count(), 0) << allBoxes()[0].text;
     EXPECT_EQ(fileText("ntphosts.txt"),
               "a.test 0 127.0.0.5 20        0.125 4 2 GPS\nb.test 0 - -1        0.000 -1 -1 -\n"
@@ -268,9 +271,9 @@ TEST_F(BoundHostFile, InPlaceSaveThatDoesNotFitKeepsTheOldFile) {
     writeFile((folder.path + "/more.txt").c_str(), numberedHosts(600));
     open();
     headless_queue_file_answer((folder.path + "/more.txt").c_str());
-    menu(ID_READ_APPEND);
+    command(ID_READ_APPEND);
     ASSERT_EQ(countHl(), 602);
-    menu(ID_SAVE_OVERWRITE);
+    command(ID_SAVE_OVERWRITE);
     const std::vector<headless_box> boxes = allBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_STREQ(boxes[0].text, "cannot write ntphosts.txt: error code=28");

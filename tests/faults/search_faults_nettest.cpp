@@ -62,7 +62,7 @@ TEST_F(SearchFaults, StoppedAndStartedAHundredTimes) {
     click(SEARCH_ID_STOP);
     ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
 
-    const std::vector<std::string> log = logLines("127.1.0.0.txt");
+    const std::vector<std::string> log = fileLines("127.1.0.0.txt");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].rfind("127.1.0.3 0 127.1.0.3 ", 0), 0u) << log[0];
     const std::vector<std::string> results = splitLines(textOf(child(SEARCH_ID_RESULTS)));

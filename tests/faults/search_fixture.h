@@ -8,7 +8,6 @@
 #include <map>
 #include <mutex>
 
-#include "diag/window_font.h"
 #include "fault_fixture.h"
 #include "ntp/exchange.h"
 #include "search/address_step.h"
@@ -16,6 +15,7 @@
 #include "search/search_log.h"
 #include "search/search_window.h"
 #include "tests/sandbox/sandbox.h"
+#include "tests/search/search_window_fixture.h"
 
 struct guarded_exchange {
     std::mutex lock;
@@ -77,15 +77,11 @@ inline uint32_t dottedValue(const char *text) {
     return parseOctets(text, o) == 0 ? octetsValue(o) : 0;
 }
 
-class SearchFaults : public ::testing::Test {
+class SearchFaults : public SearchWindowFixture {
 protected:
-    work_folder folder;
-    HWND window = nullptr;
-
     void SetUp() override {
         ASSERT_TRUE(sandbox_active());
-        headless_reset();
-        window_fonts_reset();
+        SearchWindowFixture::SetUp();
         guarded_exchange &g = guard();
         {
             std::lock_guard<std::mutex> hold(g.lock);
@@ -97,36 +93,11 @@ protected:
         g.lastAllowed = dottedValue("127.255.255.255");
         g.lastAsked = false;
         g.wakeOnLast = nullptr;
-        searchHooks = searchDefaultHooks();
         searchHooks.exchange = guardedExchange;
         searchHooks.error_text = guardedErrorText;
-        searchTimeoutMs = 300;
-        folder.enter();
     }
     void TearDown() override {
-        if (searchWin.window != nullptr && searchWin.searchState != 0) headless_click(child(SEARCH_ID_STOP));
-        EXPECT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }, 20000));
+        SearchWindowFixture::TearDown();
         EXPECT_EQ(guard().outside.load(), 0);  // no search left loopback
-        headless_reset();
-        searchHooks = searchDefaultHooks();
-        folder.leave();
     }
-
-    HWND open(const char *start) {
-        window = searchWindowCreate(GetModuleHandleA(nullptr), start);
-        headless_pump();
-        return window;
-    }
-    HWND child(int id) { return ui_child_by_id(window, id); }
-    void click(int id) {
-        headless_click(child(id));
-        headless_pump();
-    }
-    // The user types a timeout into the box and applies it.
-    void setTimeout(int ms) {
-        ASSERT_TRUE(headless_set_user_text(child(SEARCH_ID_TIMEOUT_BOX), std::to_string(ms).c_str()));
-        click(SEARCH_ID_TIMEOUT_BUTTON);
-        ASSERT_EQ(searchTimeoutMs.load(), ms);
-    }
-    std::vector<std::string> logLines(const char *name) { return splitLines(fileText(name)); }
 };

@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElapsedText, ::testing::ValuesIn(elapsedCases));
 
 class SearchLog : public ::testing::Test {
 protected:
-    temp_folder folder;
+    work_folder folder;
     void SetUp() override {
-        folder.enter();
+        folder.enter("search");
         searchLogStart("192.0.2.10");
     }
     void TearDown() override { folder.leave(); }
@@ -128,7 +128,7 @@ TEST_F(SearchLog, OpenTestCreatesTheFileAndReportsAFolder) {
 TEST_F(SearchLog, AppendsOneLineWithItsBreak) {
     EXPECT_EQ(appendLogLine("first 0 192.0.2.11"), 0);
     EXPECT_EQ(appendLogLine("second 0 192.0.2.12"), 0);
-    EXPECT_EQ(read_file("192.0.2.10.txt"), "first 0 192.0.2.11\nsecond 0 192.0.2.12\n");
+    EXPECT_EQ(fileText("192.0.2.10.txt"), "first 0 192.0.2.11\nsecond 0 192.0.2.12\n");
 }
 
 TEST_F(SearchLog, OverwriteDeletesTheOldFileBeforeTheNameChanges) {
@@ -138,20 +138,20 @@ TEST_F(SearchLog, OverwriteDeletesTheOldFileBeforeTheNameChanges) {
     fclose(old);
     searchLogSetName("chosen.txt", 1);
     EXPECT_STREQ(searchLogName, "chosen.txt");
-    EXPECT_EQ(read_file("chosen.txt"), "");
+    EXPECT_EQ(fileText("chosen.txt"), "");
     EXPECT_EQ(appendLogLine("new line"), 0);
-    EXPECT_EQ(read_file("chosen.txt"), "new line\n");
+    EXPECT_EQ(fileText("chosen.txt"), "new line\n");
     // Append keeps what is there.
     searchLogSetName("chosen.txt", 0);
     EXPECT_EQ(appendLogLine("more"), 0);
-    EXPECT_EQ(read_file("chosen.txt"), "new line\nmore\n");
+    EXPECT_EQ(fileText("chosen.txt"), "new line\nmore\n");
 }
 
 TEST_F(SearchLog, NothingIsWrittenOnceSealed) {
     EXPECT_EQ(appendLogLine("before"), 0);
     searchLogSeal();
     EXPECT_EQ(appendLogLine("after"), -1);
-    EXPECT_EQ(read_file("192.0.2.10.txt"), "before\n");
+    EXPECT_EQ(fileText("192.0.2.10.txt"), "before\n");
     searchLogStart("192.0.2.10");
     EXPECT_EQ(appendLogLine("again"), 0);
 }
@@ -168,7 +168,7 @@ TEST_F(SearchLog, LinesFromManyThreadsStayWhole) {
         });
     }
     for (std::thread &t : writers) t.join();
-    const std::vector<std::string> lines = read_lines("192.0.2.10.txt");
+    const std::vector<std::string> lines = fileLines("192.0.2.10.txt");
     ASSERT_EQ(lines.size(), 800u);
     for (const std::string &line : lines) {
         ASSERT_EQ(line.size(), 6u + 500u);

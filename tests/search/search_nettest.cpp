@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -16,9 +21,10 @@
 #include "search/search_engine.h"
 #include "search/search_log.h"
 #include "search/search_window.h"
-#include "search_test_support.h"
+#include "tests/common/work_folder.h"
 #include "tests/sandbox/chronyd.h"
 #include "tests/sandbox/sandbox.h"
+#include "tests/search/search_window_fixture.h"
 
 namespace {
 
@@ -87,13 +93,11 @@ std::vector<std::string> fields(const std::string &line) {
     return out;
 }
 
-int lineCount(const char *name) { return static_cast<int>(read_lines(name).size()); }
+int lineCount(const char *name) { return static_cast<int>(fileLines(name).size()); }
 
-class SearchNet : public ::testing::Test {
+class SearchNet : public SearchWindowFixture {
 protected:
     static chronyd_server server;
-    temp_folder folder;
-    HWND window = nullptr;
 
     static void SetUpTestSuite() {
         ASSERT_TRUE(in_sandbox);
@@ -102,35 +106,15 @@ protected:
     static void TearDownTestSuite() { chronyd_stop(&server); }
 
     void SetUp() override {
-        headless_reset();
-        window_fonts_reset();
-        searchHooks = searchDefaultHooks();
+        SearchWindowFixture::SetUp();
         searchHooks.exchange = loopbackOnlyExchange;
         searchHooks.error_text = loopbackOnlyErrorText;
-        searchTimeoutMs = 300;
         outsideAsked = 0;
-        folder.enter();
     }
     void TearDown() override {
         letGo();
-        if (window != nullptr && searchWin.window == window && searchWin.searchState != 0)
-            headless_click(child(SEARCH_ID_STOP));
-        EXPECT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+        SearchWindowFixture::TearDown();
         EXPECT_EQ(outsideAsked.load(), 0);
-        headless_reset();
-        searchHooks = searchDefaultHooks();
-        folder.leave();
-    }
-
-    HWND open(const char *start) {
-        window = searchWindowCreate(GetModuleHandleA(nullptr), start);
-        headless_pump();
-        return window;
-    }
-    HWND child(int id) { return ui_child_by_id(window, id); }
-    void stopAndWait() {
-        headless_click(child(SEARCH_ID_STOP));
-        ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
     }
 };
 
@@ -170,10 +154,10 @@ TEST_F(SearchNet, EveryLineEndsInALineBreakAfterACloseMidSearch) {
     }
     ASSERT_TRUE(ended) << "the search process did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const std::string text = read_file("127.0.0.1.txt");
+    const std::string text = fileText("127.0.0.1.txt");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
-    const std::vector<std::string> lines = read_lines("127.0.0.1.txt");
+    const std::vector<std::string> lines = fileLines("127.0.0.1.txt");
     EXPECT_GE(lines.size(), 20u);
     for (size_t i = 0; i < lines.size(); i++) {
         const std::vector<std::string> f = fields(lines[i]);
@@ -185,9 +169,9 @@ TEST_F(SearchNet, EveryLineEndsInALineBreakAfterACloseMidSearch) {
 TEST_F(SearchNet, UpFromLoopbackLogsTheNextAddressFirst) {
     ASSERT_NE(open("127.0.0.1"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
-    ASSERT_TRUE(pump_until([] { return lineCount("127.0.0.1.txt") >= 1; }));
+    ASSERT_TRUE(pumpUntil([] { return lineCount("127.0.0.1.txt") >= 1; }));
     stopAndWait();
-    const std::vector<std::string> lines = read_lines("127.0.0.1.txt");
+    const std::vector<std::string> lines = fileLines("127.0.0.1.txt");
     const std::vector<std::string> f = fields(lines[0]);
     ASSERT_EQ(f.size(), 8u) << lines[0];
     EXPECT_EQ(f[0], "127.0.0.2");  // no name in the hosts file: the address stands for it
@@ -195,46 +179,46 @@ TEST_F(SearchNet, UpFromLoopbackLogsTheNextAddressFirst) {
     EXPECT_EQ(f[2], "127.0.0.2");
     EXPECT_EQ(f[5], "3");   // version of chronyd's reply to a version 3 request
     EXPECT_EQ(f[6], "3");   // local stratum 3
-    EXPECT_EQ(window_text(child(SEARCH_ID_RESULTS)).substr(0, 17), "127.0.0.2        ");
+    EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)).substr(0, 17), "127.0.0.2        ");
 }
 
 TEST_F(SearchNet, DownFromFiveLogsFourThreeTwoOneAndThenStops) {
     holdAtAddress("127.0.0.0");
     ASSERT_NE(open("127.0.0.5"), nullptr);
     headless_click(child(SEARCH_ID_START_DOWN));
-    ASSERT_TRUE(pump_until(isHolding));
+    ASSERT_TRUE(pumpUntil(isHolding));
     headless_click(child(SEARCH_ID_STOP));
     letGo();
-    ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
-    const std::vector<std::string> lines = read_lines("127.0.0.5.txt");
+    ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
+    const std::vector<std::string> lines = fileLines("127.0.0.5.txt");
     ASSERT_EQ(lines.size(), 4u);
     const char *expected[] = {"127.0.0.4", "127.0.0.3", "127.0.0.2", "127.0.0.1"};
     for (int i = 0; i < 4; i++) EXPECT_EQ(fields(lines[i])[2], expected[i]);
-    EXPECT_EQ(window_text(child(SEARCH_ID_CURRENT_ADDRESS)), "127.0.0.0");
+    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "127.0.0.0");
 }
 
 TEST_F(SearchNet, NamesOfTheHostsFileGoToTheFirstField) {
     ASSERT_NE(open("127.0.0.5"), nullptr);
-    EXPECT_TRUE(pump_until([this] { return window_text(child(SEARCH_ID_HOST_LABEL)) == SANDBOX_NTP_A; }));
+    EXPECT_TRUE(pumpUntil([this] { return textOf(child(SEARCH_ID_HOST_LABEL)) == SANDBOX_NTP_A; }));
     headless_click(child(SEARCH_ID_START_UP));
-    ASSERT_TRUE(pump_until([] { return lineCount("127.0.0.5.txt") >= 3; }));
+    ASSERT_TRUE(pumpUntil([] { return lineCount("127.0.0.5.txt") >= 3; }));
     stopAndWait();
-    const std::vector<std::string> lines = read_lines("127.0.0.5.txt");
+    const std::vector<std::string> lines = fileLines("127.0.0.5.txt");
     EXPECT_EQ(lines[0].substr(0, 23), "ntp-b.test 0 127.0.0.6 ");
     EXPECT_EQ(lines[1].substr(0, 23), "ntp-c.test 0 127.0.0.7 ");
     EXPECT_EQ(lines[2].substr(0, 23), "ntp-d.test 0 127.0.0.8 ");
-    const std::string results = window_text(child(SEARCH_ID_RESULTS));
+    const std::string results = textOf(child(SEARCH_ID_RESULTS));
     EXPECT_NE(results.find(" ntp-b.test\n"), std::string::npos) << results;
 }
 
 TEST_F(SearchNet, AfterStopTheLogStopsGrowing) {
     ASSERT_NE(open("127.0.0.1"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
-    ASSERT_TRUE(pump_until([] { return lineCount("127.0.0.1.txt") >= 5; }));
+    ASSERT_TRUE(pumpUntil([] { return lineCount("127.0.0.1.txt") >= 5; }));
     stopAndWait();
-    const std::string before = read_file("127.0.0.1.txt");
-    pump_until([] { return false; }, 300);
-    EXPECT_EQ(read_file("127.0.0.1.txt"), before);
+    const std::string before = fileText("127.0.0.1.txt");
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(fileText("127.0.0.1.txt"), before);
 }
 
 TEST_F(SearchNet, ALogThatCannotBeWrittenIsReportedAndTheSearchGoesOn) {
@@ -245,12 +229,12 @@ TEST_F(SearchNet, ALogThatCannotBeWrittenIsReportedAndTheSearchGoesOn) {
     headless_box box;
     ASSERT_TRUE(headless_box_at(0, &box));
     EXPECT_STREQ(box.text, "cannot w-open 127.0.0.1.txt");
-    ASSERT_TRUE(pump_until([this] {
-        const std::string results = window_text(child(SEARCH_ID_RESULTS));
+    ASSERT_TRUE(pumpUntil([this] {
+        const std::string results = textOf(child(SEARCH_ID_RESULTS));
         return std::count(results.begin(), results.end(), '\n') >= 3;
     }));
     stopAndWait();
-    EXPECT_EQ(window_text(child(SEARCH_ID_RESULTS)).substr(0, 9), "127.0.0.2");
+    EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)).substr(0, 9), "127.0.0.2");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Test support for the search tests: a temporary working folder, file
-// reading, and a fake exchange, reverse look-up and host label look-up that
-// never touch the network.
+// Test support for the search tests: a fake exchange, reverse look-up and
+// host label look-up that never touch the network (with the shared working
+// folder, file reading and window reading of tests/common).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,87 +8,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "ntp/exchange.h"
 #include "ntp/packet.h"
 #include "platform/clock/clock.h"
 #include "platform/ui/headless/headless.h"
 #include "search/search_engine.h"
-
-// Runs a test inside a fresh temporary folder, which it removes afterwards.
-struct temp_folder {
-    std::string path;
-    std::string previous;
-
-    void enter() {
-        char buffer[4096];
-        previous = getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
-        char pattern[] = "/tmp/tikora-search-test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        path = pattern;
-        ASSERT_EQ(chdir(path.c_str()), 0);
-    }
-    void leave() {
-        if (path.empty()) return;
-        if (chdir(previous.c_str()) != 0) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-        path.clear();
-    }
-};
-
-inline std::string read_file(const char *name) {
-    std::string text;
-    FILE *file = fopen(name, "rb");
-    if (file == nullptr) return text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    fclose(file);
-    return text;
-}
-
-inline std::vector<std::string> read_lines(const char *name) {
-    std::vector<std::string> lines;
-    const std::string text = read_file(name);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-inline std::string window_text(HWND hwnd) {
-    char buffer[8192] = "";
-    GetWindowTextA(hwnd, buffer, sizeof buffer);
-    return buffer;
-}
-
-// Pumps the calling thread's windows until done() or timeout (real time).
-inline bool pump_until(const std::function<bool()> &done, int timeout_ms = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        headless_pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    headless_pump();
-    return true;
-}
+#include "tests/common/headless_reading.h"
+#include "tests/common/work_folder.h"
 
 // ---- The fake exchange --------------------------------------------------------
 

@@ -13,47 +13,31 @@
 #include "search/search_log.h"
 #include "search/search_window.h"
 #include "search_test_support.h"
+#include "tests/search/search_window_fixture.h"
 
 namespace {
 
 // 2024-01-01 00:00:00 UTC as a file time.
 constexpr uint64_t START_TIME = 133485408000000000ULL;
 
-class SearchWindow : public ::testing::Test {
+class SearchWindow : public SearchWindowFixture {
 protected:
-    temp_folder folder;
-    HWND window = nullptr;
-
     void SetUp() override {
-        headless_reset();
-        window_fonts_reset();
+        SearchWindowFixture::SetUp();
         clock_use_fake(START_TIME, 100000);
         use_fake_hooks();
-        searchTimeoutMs = 300;
-        folder.enter();
     }
 
+    // A search thread held at an address is let go before the stop.
     void TearDown() override {
-        if (window != nullptr && searchWin.window == window && searchWin.searchState != 0)
-            headless_click(child(SEARCH_ID_STOP));
         {
             std::lock_guard<std::mutex> guard(fake().lock);
             fake().block_at.clear();
         }
         fake_release();
-        EXPECT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
-        headless_reset();
+        SearchWindowFixture::TearDown();
         clock_use_real();
-        searchHooks = searchDefaultHooks();
-        folder.leave();
     }
-
-    HWND open(const char *start) {
-        window = searchWindowCreate(GetModuleHandleA(nullptr), start);
-        headless_pump();
-        return window;
-    }
-    HWND child(int id) { return ui_child_by_id(window, id); }
 
     void blockAt(const char *address) {
         std::lock_guard<std::mutex> guard(fake().lock);
@@ -64,12 +48,12 @@ protected:
         fake().answering.insert(address);
     }
     bool waitBlockedOn(const char *address) {
-        return pump_until([address] { return fake_blocked_on() == address; });
+        return pumpUntil([address] { return fake_blocked_on() == address; });
     }
     // Lets the blocked exchange go on and waits until it has moved on.
     void releaseFrom(const char *address) {
         fake_release();
-        EXPECT_TRUE(pump_until([address] { return fake_blocked_on() != address; }));
+        EXPECT_TRUE(pumpUntil([address] { return fake_blocked_on() != address; }));
     }
 };
 
@@ -143,11 +127,11 @@ TEST_F(SearchWindow, ANarrowDefaultWindowKeepsItsSize) {
 
 TEST_F(SearchWindow, OpeningShowsTheStartAddressEverywhere) {
     ASSERT_NE(open("192.0.2.10"), nullptr);
-    EXPECT_EQ(window_text(window), "SearchServers");
-    EXPECT_EQ(window_text(child(SEARCH_ID_START_ADDRESS)), "192.0.2.10");
-    EXPECT_EQ(window_text(child(SEARCH_ID_CURRENT_ADDRESS)), "192.0.2.10");
-    EXPECT_EQ(window_text(child(SEARCH_ID_HOST_LABEL)), " - ");
-    EXPECT_EQ(window_text(child(SEARCH_ID_TIMEOUT_BOX)), " 300");
+    EXPECT_EQ(textOf(window), "SearchServers");
+    EXPECT_EQ(textOf(child(SEARCH_ID_START_ADDRESS)), "192.0.2.10");
+    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "192.0.2.10");
+    EXPECT_EQ(textOf(child(SEARCH_ID_HOST_LABEL)), " - ");
+    EXPECT_EQ(textOf(child(SEARCH_ID_TIMEOUT_BOX)), " 300");
     EXPECT_STREQ(searchLogName, "192.0.2.10.txt");
     ASSERT_EQ(label_requests().size(), 1u);
     EXPECT_EQ(label_requests()[0].text, "192.0.2.10");
@@ -207,10 +191,10 @@ TEST_F(SearchWindow, OneIteration) {
     EXPECT_EQ(searchWin.searchState, 1);
     ASSERT_TRUE(waitBlockedOn("192.0.2.17"));
 
-    EXPECT_EQ(window_text(child(SEARCH_ID_RESULTS)), "192.0.2.15       23 -12ms  3 2 192.0.2.15\n");
-    EXPECT_EQ(window_text(child(SEARCH_ID_PACKET)), "192.0.2.16 : timeout");
-    EXPECT_EQ(window_text(child(SEARCH_ID_CURRENT_ADDRESS)), "192.0.2.17");
-    const std::vector<std::string> lines = read_lines("192.0.2.14.txt");
+    EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)), "192.0.2.15       23 -12ms  3 2 192.0.2.15\n");
+    EXPECT_EQ(textOf(child(SEARCH_ID_PACKET)), "192.0.2.16 : timeout");
+    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "192.0.2.17");
+    const std::vector<std::string> lines = fileLines("192.0.2.14.txt");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "192.0.2.15 0 192.0.2.15 23       -0.012 3 2 192.0.2.9");
     EXPECT_EQ(fake_asked(), (std::vector<std::string>{"192.0.2.15", "192.0.2.16", "192.0.2.17"}));
@@ -232,9 +216,9 @@ TEST_F(SearchWindow, AResolvedNameIsCutTo255Characters) {
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
     ASSERT_TRUE(waitBlockedOn("192.0.2.16"));
-    const std::string results = window_text(child(SEARCH_ID_RESULTS));
+    const std::string results = textOf(child(SEARCH_ID_RESULTS));
     EXPECT_EQ(results, "192.0.2.15       23 -12ms  3 2 " + std::string(255, 'n') + "\n");
-    const std::vector<std::string> lines = read_lines("192.0.2.14.txt");
+    const std::vector<std::string> lines = fileLines("192.0.2.14.txt");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, 256), std::string(255, 'n') + " ");
 }
@@ -247,10 +231,10 @@ TEST_F(SearchWindow, DownwardsAndTheAnswerLineGoesToTheEnd) {
     headless_click(child(SEARCH_ID_START_DOWN));
     EXPECT_EQ(searchWin.searchState, 2);
     ASSERT_TRUE(waitBlockedOn("192.0.2.254"));
-    EXPECT_EQ(window_text(child(SEARCH_ID_RESULTS)),
+    EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)),
               "192.0.3.0        23 -12ms  3 2 192.0.3.0\n"
               "192.0.2.255      23 -12ms  3 2 192.0.2.255\n");
-    const std::vector<std::string> lines = read_lines("192.0.3.1.txt");
+    const std::vector<std::string> lines = fileLines("192.0.3.1.txt");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(0, 24), "192.0.2.255 0 192.0.2.25");
 }
@@ -258,7 +242,7 @@ TEST_F(SearchWindow, DownwardsAndTheAnswerLineGoesToTheEnd) {
 TEST_F(SearchWindow, TheWrapEndsTheSearch) {
     ASSERT_NE(open("255.255.255.254"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
-    ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     EXPECT_EQ(fake_asked(), (std::vector<std::string>{"255.255.255.255"}));
     // The window is not told; it stays in its searching state until Stop.
     EXPECT_EQ(searchWin.searchState, 1);
@@ -273,7 +257,7 @@ TEST_F(SearchWindow, AStartTextThatIsNoAddressQueriesNothing) {
     for (const char *start : {"1.2.3", "", "1.2.3.4000", "100.100.100.1000"}) {
         ASSERT_EQ(startSearch(&targets, start, +1), 0);
         requestSearchStop();
-        ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+        ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     }
     EXPECT_TRUE(fake_asked().empty());
 }
@@ -283,7 +267,7 @@ TEST_F(SearchWindow, StartThenStopAtOnceStops) {
     headless_click(child(SEARCH_ID_START_UP));
     headless_click(child(SEARCH_ID_STOP));
     EXPECT_EQ(searchWin.searchState, 0);
-    ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     EXPECT_LE(fake_asked().size(), 1u);
 }
 
@@ -294,16 +278,16 @@ TEST_F(SearchWindow, StopThenStartNeverRunsTwoExchangesAtOnce) {
     }
     ASSERT_NE(open("192.0.2.100"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
-    ASSERT_TRUE(pump_until([] { return fake_asked().size() >= 2; }));
+    ASSERT_TRUE(pumpUntil([] { return fake_asked().size() >= 2; }));
     // Stop and start again while the first thread is inside a query.
     headless_click(child(SEARCH_ID_STOP));
     headless_click(child(SEARCH_ID_START_DOWN));
-    ASSERT_TRUE(pump_until([] {
+    ASSERT_TRUE(pumpUntil([] {
         const std::vector<std::string> asked = fake_asked();
         return !asked.empty() && asked.back() == "192.0.2.97";
     }));
     headless_click(child(SEARCH_ID_STOP));
-    ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
 
     const std::vector<std::string> asked = fake_asked();
     std::lock_guard<std::mutex> guard(fake().lock);
@@ -325,12 +309,12 @@ TEST_F(SearchWindow, ManyQuickRestartsEachStopAndNeverOverlap) {
         headless_click(child(i % 2 == 0 ? SEARCH_ID_START_UP : SEARCH_ID_START_DOWN));
         if (i % 3 == 0) {
             const size_t before = fake_asked().size();
-            ASSERT_TRUE(pump_until([before] { return fake_asked().size() > before; }));
+            ASSERT_TRUE(pumpUntil([before] { return fake_asked().size() > before; }));
         }
         for (int p = 0; p < i % 4; p++) headless_pump();
         headless_click(child(SEARCH_ID_STOP));
     }
-    ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     std::lock_guard<std::mutex> guard(fake().lock);
     EXPECT_EQ(fake().max_active, 1);
 }
@@ -343,10 +327,10 @@ TEST_F(SearchWindow, StopWhileAQueryWaitsLetsItFinishAndShowItsAnswer) {
     ASSERT_TRUE(waitBlockedOn("192.0.2.15"));
     headless_click(child(SEARCH_ID_STOP));
     fake_release();
-    ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     EXPECT_EQ(fake_asked().size(), 1u);
-    EXPECT_EQ(read_lines("192.0.2.14.txt").size(), 1u);
-    EXPECT_EQ(window_text(child(SEARCH_ID_RESULTS)).substr(0, 10), "192.0.2.15");
+    EXPECT_EQ(fileLines("192.0.2.14.txt").size(), 1u);
+    EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)).substr(0, 10), "192.0.2.15");
 }
 
 struct repaint_case {
@@ -377,7 +361,7 @@ TEST_P(SearchRepaint, CrossingABorderRepaintsTheWindow) {
     headless_ops_clear();
     releaseFrom(c.before);
     ASSERT_TRUE(waitBlockedOn(c.after));
-    ASSERT_TRUE(pump_until([&] {
+    ASSERT_TRUE(pumpUntil([&] {
         headless_op op;
         return textAt(window, c.x, 161, &op) && strcmp(op.text, c.label) == 0;
     }));
@@ -449,7 +433,7 @@ TEST_P(TimeoutEntry, Apply) {
     headless_click(child(SEARCH_ID_TIMEOUT_BUTTON));
     EXPECT_EQ(searchWin.timeoutBoxState, c.state);
     EXPECT_EQ(searchTimeoutMs.load(), c.timeout);
-    EXPECT_EQ(window_text(child(SEARCH_ID_TIMEOUT_BOX)), c.shown);
+    EXPECT_EQ(textOf(child(SEARCH_ID_TIMEOUT_BOX)), c.shown);
     headless_pump();
     ASSERT_TRUE(textAt(window, 238, 8, &op));
     EXPECT_EQ(op.bk_colour, stateColour(c.state));
@@ -514,7 +498,7 @@ TEST_F(SearchWindow, ALogThatCannotBeOpenedIsReportedAndTheSearchGoesOn) {
     EXPECT_STREQ(box.caption, "error");
     EXPECT_EQ(box.owner, window);
     ASSERT_TRUE(waitBlockedOn("192.0.2.16"));
-    EXPECT_EQ(window_text(child(SEARCH_ID_RESULTS)).substr(0, 10), "192.0.2.15");
+    EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)).substr(0, 10), "192.0.2.15");
 }
 
 TEST_F(SearchWindow, StopDuringTheLogWarningLeavesNoSearchRunning) {
@@ -530,7 +514,7 @@ TEST_F(SearchWindow, StopDuringTheLogWarningLeavesNoSearchRunning) {
     headless_click(child(SEARCH_ID_START_UP));
     user.join();
     EXPECT_EQ(searchWin.searchState, 0);
-    ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     EXPECT_LE(fake_asked().size(), 1u);
 }
 
@@ -592,7 +576,7 @@ TEST_F(SearchWindow, CloseWhileSearchingStopsAndQuits) {
     MSG msg;
     EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), 0);
     fake_release();
-    ASSERT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+    ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     EXPECT_EQ(fake_asked().size(), 1u);
 }
 
@@ -635,9 +619,9 @@ TEST_F(SearchWindow, SaveOverwriteDeletesTheChosenFileAndTheNextAnswerGoesThere)
     EXPECT_NE(stat("chosen.txt", &st), 0);
 
     releaseFrom("192.0.2.15");
-    ASSERT_TRUE(pump_until([] { return read_lines("chosen.txt").size() == 1; }));
-    EXPECT_EQ(read_lines("chosen.txt")[0].substr(0, 10), "192.0.2.15");
-    EXPECT_EQ(read_file("192.0.2.14.txt"), "");
+    ASSERT_TRUE(pumpUntil([] { return fileLines("chosen.txt").size() == 1; }));
+    EXPECT_EQ(fileLines("chosen.txt")[0].substr(0, 10), "192.0.2.15");
+    EXPECT_EQ(fileText("192.0.2.14.txt"), "");
 }
 
 TEST_F(SearchWindow, SaveAppendKeepsTheFileAndCancelChangesNothing) {
@@ -658,7 +642,7 @@ TEST_F(SearchWindow, SaveAppendKeepsTheFileAndCancelChangesNothing) {
     EXPECT_EQ(dialog.flags, OFN_OVERWRITEPROMPT);
     EXPECT_STREQ(searchLogName, "kept.txt");
     EXPECT_EQ(headless_beep_count(), 1);
-    EXPECT_EQ(read_file("kept.txt"), "old line\n");
+    EXPECT_EQ(fileText("kept.txt"), "old line\n");
     headless_pump();
     headless_op op;
     ASSERT_TRUE(textAt(window, 66, 92, &op));
@@ -683,14 +667,14 @@ TEST_F(SearchWindow, HostLabelFollowsTheTypedAddressAndOnlyTheLatestAnswer) {
     const label_request newer = label_requests()[1];
     // Answers from worker threads, the newer first.
     std::thread([&] { SendMessageA(newer.target, WM_SETTEXT, 0, (LPARAM) "new.test"); }).detach();
-    ASSERT_TRUE(pump_until([&] { return window_text(label) == "new.test"; }));
+    ASSERT_TRUE(pumpUntil([&] { return textOf(label) == "new.test"; }));
     std::atomic<bool> sent{false};
     std::thread([&] {
         SendMessageA(older.target, WM_SETTEXT, 0, (LPARAM) "old.test");
         sent = true;
     }).detach();
-    ASSERT_TRUE(pump_until([&] { return sent.load(); }));
-    EXPECT_EQ(window_text(label), "new.test");
+    ASSERT_TRUE(pumpUntil([&] { return sent.load(); }));
+    EXPECT_EQ(textOf(label), "new.test");
 }
 
 TEST_F(SearchWindow, FailuresAtOpening) {
@@ -709,7 +693,7 @@ TEST_F(SearchWindow, FailuresAtOpening) {
     // Without its start-address control the window still searches (from no
     // address: nothing is asked).
     headless_click(child(SEARCH_ID_START_UP));
-    EXPECT_TRUE(pump_until([] { return searchThreadsRunning() == 0; }));
+    EXPECT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
 }
 
 TEST_F(SearchWindow, ATimerThatCannotStartEndsTheOpening) {
