@@ -287,7 +287,13 @@ int tk_button_event(tk_button *button, int event)
 bool tk_edit_accepts(tk_edit *edit, int event)
 {
     tk_window *w = tk_of_widget(edit);
-    if (w == nullptr || !w->address || event != FL_KEYBOARD)
+    if (w == nullptr || event != FL_KEYBOARD)
+        return true;
+    // Return in a one-line edit does nothing (FLTK would move the focus on
+    // to the next field).
+    if (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)
+        return false;
+    if (!w->address)
         return true;
     // The address field takes digits and dots; editing keys pass.
     const char *text = Fl::event_text();

@@ -57,6 +57,43 @@ void text_modified(int, int inserted, int deleted, int, const char *, void *data
     tk_edit_report(w, text.c_str());
 }
 
+bool moves_or_copies(int key, bool ctrl)
+{
+    switch (key) {
+    case FL_Home:
+    case FL_End:
+    case FL_Left:
+    case FL_Right:
+    case FL_Up:
+    case FL_Down:
+    case FL_Page_Up:
+    case FL_Page_Down:
+        return true;
+    default:
+        return ctrl && (key == 'c' || key == 'a');
+    }
+}
+
+// An event by which the editor would change its text.
+bool changes_text(int event)
+{
+    switch (event) {
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+        return !moves_or_copies(Fl::event_key(), (Fl::event_state() & FL_CTRL) != 0);
+    case FL_PUSH:
+        return Fl::event_button() == FL_MIDDLE_MOUSE;  // pastes the selection
+    case FL_PASTE:
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_RELEASE:
+    case FL_DND_LEAVE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 tk_text::tk_text(int x, int y, int w, int h) : Fl_Text_Editor(x, y, w, h)
@@ -67,10 +104,16 @@ tk_text::tk_text(int x, int y, int w, int h) : Fl_Text_Editor(x, y, w, h)
 int tk_text::handle(int event)
 {
     const tk_window *w = tk_of_widget(this);
-    // Read-only: the display's own handling (selecting, copying, scrolling)
-    // without the editor's typing and pasting.
-    int handled = (w != nullptr && w->readonly) ? Fl_Text_Display::handle(event)
-                                                : Fl_Text_Editor::handle(event);
+    int handled = 0;
+    if (w != nullptr && w->readonly && changes_text(event)) {
+        // Read-only: the editor's moving about and copying only. A typed
+        // key is taken and does nothing, as FLTK would otherwise move the
+        // focus on Return; keys with Alt are left to the menu bar.
+        bool typed = event == FL_KEYBOARD && !(Fl::event_state() & (FL_ALT | FL_META));
+        handled = typed ? 1 : Fl_Text_Display::handle(event);
+    } else {
+        handled = Fl_Text_Editor::handle(event);
+    }
     if (event == FL_FOCUS)
         handled = 1;
     tk_edit_focus_event(this, event);

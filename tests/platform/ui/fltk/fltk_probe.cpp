@@ -11,7 +11,8 @@
 // It prints "ready" with the screen positions of what the script clicks
 // and looks at, the default windows' rectangles and the font's metrics,
 // then runs its loop until its window is gone (menu File > Exit). It exits 0 only when it received exactly what the script's
-// actions must produce: a click on the button, "abc" typed into the edit,
+// actions must produce: a click on the button, "abc" typed into the edit
+// and, after a Return that leaves the focus there, "d",
 // a click on the cell, Help > About opening a message box that is answered
 // with Return while a worker's SendMessageA and the timer are served, and
 // the Exit command.
@@ -382,7 +383,7 @@ int main()
            probe.clicks, probe.cell_draws, probe.cell_pressed_draws, probe.cell_clicks,
            texts.c_str(), probe.box_answer, probe.ticks_in_box, probe.open_result,
            probe.open_path.c_str(), probe.exit_commands);
-    const std::vector<std::string> typed{"a", "ab", "abc"};
+    const std::vector<std::string> typed{"a", "ab", "abc", "abcd"};
     bool ok = true;
     ok &= expect(probe.clicks == 1, "one BN_CLICKED from the push button");
     ok &= expect(probe.cell_draws >= 1, "the owner-drawn cell was drawn");
