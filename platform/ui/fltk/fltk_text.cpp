@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -30,8 +31,10 @@ std::string without_cr(const char *text)
 // buffer.
 int shown_position(const tk_window *w, int pos)
 {
-    int crs = 0;
     int length = static_cast<int>(w->text.size());
+    if (pos >= length)
+        return static_cast<int>(w->shown.size());  // the caret after appending
+    int crs = 0;
     for (int i = 0; i + 1 < length && i < pos; ++i)
         if (w->text[i] == '\r' && w->text[i + 1] == '\n')
             ++crs;
@@ -142,23 +145,30 @@ Fl_Widget *tk_text_create(tk_window *w, DWORD style, int x, int y, int width, in
 void tk_text_set(tk_window *w, const char *text)
 {
     tk_text *editor = static_cast<tk_text *>(w->widget);
-    std::string shown = without_cr(text);
-    w->text = text;
+    size_t had = w->text.size();
+    size_t length = strlen(text);
+    // Lines added to the end (the results box grows this way, line by line
+    // for as long as a search runs): only the tail is converted and added,
+    // the view stays, and nothing before the tail is laid out again. A CR
+    // that now gets its LF changes what the buffer had, so that is no tail.
+    bool appended = length >= had && memcmp(text, w->text.data(), had) == 0 &&
+                    !(had > 0 && w->text[had - 1] == '\r' && text[had] == '\n');
     w->setting_text = true;
-    size_t had = w->shown.size();
-    if (shown.size() >= had && shown.compare(0, had, w->shown) == 0) {
-        // Lines added to the end (the results box grows this way): the
-        // view stays, and nothing before the tail is laid out again.
-        if (shown.size() > had)
-            editor->text_buffer.append(shown.c_str() + had);
+    if (appended) {
+        std::string tail = without_cr(text + had);
+        if (!tail.empty())
+            editor->text_buffer.append(tail.c_str());
+        w->shown += tail;
+        w->text.append(text + had);
         editor->insert_position(0);
     } else {
-        editor->text_buffer.text(shown.c_str());
+        w->shown = without_cr(text);
+        w->text = text;
+        editor->text_buffer.text(w->shown.c_str());
         editor->insert_position(0);
         editor->scroll(1, 0);
     }
     w->setting_text = false;
-    w->shown = std::move(shown);
     editor->redraw();
 }
 
