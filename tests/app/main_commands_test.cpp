@@ -18,6 +18,7 @@
 #include "hostlist/host_file.h"
 #include "ntp/resolve_workers.h"
 #include "platform/net/winsock.h"
+#include "tests/common/test_window.h"
 
 namespace {
 
@@ -49,17 +50,7 @@ protected:
     // Runs step inside the nested loop of whatever command follows.
     void duringNextLoop(std::function<void()> step)
     {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXA wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = driverProc;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.lpszClassName = "CommandsTestDriver";
-            registered = RegisterClassExA(&wc) != 0;
-        }
-        HWND driver = CreateWindowExA(0, "CommandsTestDriver", "", 0, 0, 0, 10, 10, nullptr,
-                                      nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND driver = makeTestWindow("CommandsTestDriver", driverProc);
         ASSERT_NE(driver, nullptr);
         driverStep = std::move(step);
         PostMessageA(driver, WM_DRIVER_STEP, 0, 0);

@@ -6,6 +6,7 @@
 
 #include "diag/window_font.h"
 #include "platform/ui/headless/headless.h"
+#include "tests/common/test_window.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ LRESULT plain_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // The font as text drawn with it is recorded.
 LOGFONTA drawn_font(HFONT font)
 {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = plain_procedure;
-        wc.lpszClassName = "FontTest";
-        registered = RegisterClassExA(&wc) != 0;
-    }
-    HWND w = CreateWindowExA(0, "FontTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                             nullptr, nullptr, nullptr);
+    HWND w = makeTestWindow("FontTest", plain_procedure);
     HDC dc = GetDC(w);
     SelectObject(dc, font);
     TextOutA(dc, 0, 0, "font probe", 10);

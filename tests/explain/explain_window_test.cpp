@@ -19,6 +19,8 @@
 #include "explain/explain_window.h"
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/ui.h"
+#include "tests/common/headless_reading.h"
+#include "tests/common/test_window.h"
 
 namespace {
 
@@ -39,17 +41,6 @@ std::vector<headless_op> ops_of(headless_op_kind kind, HWND target)
             found.push_back(op);
     }
     return found;
-}
-
-std::vector<headless_box> boxes()
-{
-    std::vector<headless_box> all;
-    for (int i = 0; i < headless_box_count(); ++i) {
-        headless_box box;
-        if (headless_box_at(i, &box))
-            all.push_back(box);
-    }
-    return all;
 }
 
 // Each test runs with PATH holding only a folder of its own, so link clicks
@@ -193,7 +184,7 @@ TEST_F(ExplainWindowTest, LinkBoxIncludesItsEdgesAndNothingBeyond)
         headless_mouse(w, WM_LBUTTONDOWN, c.x, c.y);
         EXPECT_EQ(headless_box_count() - before, c.hit ? 1 : 0) << c.x << "," << c.y;
     }
-    std::vector<headless_box> shown = boxes();
+    std::vector<headless_box> shown = allBoxes();
     ASSERT_FALSE(shown.empty());
     EXPECT_STREQ(shown[0].text, "error at ShellExecute");
     EXPECT_STREQ(shown[0].caption, "Error");
@@ -288,7 +279,7 @@ TEST_F(ExplainWindowTest, FailedCreationShowsTheErrorAndReturnsMinusOne)
 {
     headless_fail_creations("Explain", 1);
     EXPECT_EQ(explain_show(GetModuleHandleA(nullptr), two_lines, two_links), -1);
-    std::vector<headless_box> shown = boxes();
+    std::vector<headless_box> shown = allBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_STREQ(shown[0].text, "error id=8\r\n");
     EXPECT_STREQ(shown[0].caption, "error");
@@ -312,20 +303,7 @@ LRESULT driver_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-HWND make_driver()
-{
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = driver_procedure;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ExplainDriver";
-        registered = RegisterClassExA(&wc) != 0;
-    }
-    return CreateWindowExA(0, "ExplainDriver", "driver", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-}
+HWND make_driver() { return makeTestWindow("ExplainDriver", driver_procedure); }
 
 TEST_F(ExplainWindowTest, EarlierWindowClosedFirstLeavesTheLaterOneWorking)
 {

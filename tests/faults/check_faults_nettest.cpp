@@ -101,15 +101,7 @@ TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
         open();
         click(ID_ROW_CHECK + 0);
 
-        const std::vector<headless_box> boxes = allBoxes();
-        if (f.box == nullptr) {
-            EXPECT_TRUE(boxes.empty()) << boxes[0].text;
-        } else {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_STREQ(boxes[0].text, f.box);
-            EXPECT_STREQ(boxes[0].caption, "error at ntproto");
-            EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
-        }
+        expectOnlyBox(f.box, "error at ntproto", MB_OK);
         if (server != nullptr) {
             EXPECT_EQ(responder_requests(server), 1);  // never retried
         }

@@ -58,6 +58,21 @@ inline size_t heapInUse() {
 #endif
 }
 
+// ---- What the user sees -------------------------------------------------------------
+
+// No message box when text is null; otherwise exactly one, as given.
+inline void expectOnlyBox(const char *text, const char *caption, UINT type) {
+    const std::vector<headless_box> boxes = allBoxes();
+    if (text == nullptr) {
+        EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+        return;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_STREQ(boxes[0].text, text);
+    EXPECT_STREQ(boxes[0].caption, caption);
+    EXPECT_EQ(boxes[0].type, type);
+}
+
 // ---- The main window on a host file of the test's own ------------------------------
 
 // The main window fixture of the app tests, with what the fault tables read

@@ -99,14 +99,8 @@ TEST_F(HostFileFaults, EachFileShowsItsHostsAndSavesThemAll) {
         writeFile("ntphosts.txt", f.content);
         open();
 
-        const std::vector<headless_box> boxes = allBoxes();
-        if (f.box == nullptr) {
-            EXPECT_TRUE(boxes.empty()) << boxes[0].text;
-        } else {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_STREQ(boxes[0].text, f.box);
-            EXPECT_STREQ(boxes[0].caption, "Info");
-        }
+        expectOnlyBox(f.box, "Info", MB_OK);
+        const int boxesAtStart = headless_box_count();
         EXPECT_EQ(countHl(), f.count);
         EXPECT_EQ(paintedHostCount(), headerCount(f.count));
         EXPECT_EQ(shownRows(f.rows.size()), f.rows);
@@ -124,7 +118,7 @@ TEST_F(HostFileFaults, EachFileShowsItsHostsAndSavesThemAll) {
         command(ID_READ_REPLACE);
         EXPECT_EQ(countHl(), f.count);
         EXPECT_EQ(shownRows(f.rows.size()), f.rows);
-        EXPECT_EQ(allBoxes().size(), boxes.size());
+        EXPECT_EQ(headless_box_count(), boxesAtStart);
     }
 }
 

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,15 +17,10 @@
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
 #include "platform/ui/headless/headless.h"
+#include "tests/common/host_entries.h"
+#include "tests/common/work_folder.h"
 
 namespace {
-
-std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 headless_box box(int index) {
     headless_box recorded{};
@@ -38,35 +31,22 @@ headless_box box(int index) {
 std::string boxText(const headless_box &b) { return b.text; }
 std::string boxCaption(const headless_box &b) { return b.caption; }
 
-void writeFile(const std::string &path, const std::string &text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 class HostFile : public ::testing::Test {
 protected:
+    work_folder folder;
     std::string dir;
     std::string path;
 
     void SetUp() override {
-        char pattern[] = "/tmp/hostfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        folder.enter("hostfile");
+        dir = folder.path;
         path = dir + "/ntphosts.txt";
         initHl();
         headless_reset();
     }
     void TearDown() override {
         initHl();
-        std::filesystem::remove_all(dir);
-    }
-
-    static int add(const char *name, const char *address) {
-        const int a = countHl();
-        newHlEntry(a);
-        setHlName(a, name);
-        setHlAddress(a, address);
-        return a;
+        folder.leave();
     }
 
     std::vector<std::string> filesInDir() const {
@@ -94,18 +74,18 @@ TEST_F(HostFile, ReadsHostsAndSkipsCommentsBlankAndIndentedLines) {
 }
 
 TEST_F(HostFile, SavesTheEightFieldLineAndReadsItBack) {
-    add("10.0.0.1", "10.0.0.1");
+    addHostEntry("10.0.0.1", "10.0.0.1");
     setHlResp(0, 23);
     setHlShift(0, 0.0125);
     setHlVn(0, 3);
     setHlStratum(0, 2);
     setHlCode(0, "10.0.0.200");
-    add("slow", "10.0.0.2");
+    addHostEntry("slow", "10.0.0.2");
     markHlTimeout(1);
-    add("quiet", "");
+    addHostEntry("quiet", "");
     setHlCode(2, "");
     ASSERT_EQ(saveHl(path.c_str()), 0);
-    EXPECT_EQ(readFile(path), "10.0.0.1 0 10.0.0.1 23        0.013 3 2 10.0.0.200\n"
+    EXPECT_EQ(fileText(path), "10.0.0.1 0 10.0.0.1 23        0.013 3 2 10.0.0.200\n"
                               "slow 0 10.0.0.2 -10        0.000 -1 -1 -\n"
                               "quiet 0 - -1        0.000 -1 -1 \n");
     initHl();
@@ -133,14 +113,14 @@ TEST_F(HostFile, OddFieldsReadBackAsWritten) {
     };
     for (const auto &c : cases) {
         initHl();
-        add(c.name, "-");
+        addHostEntry(c.name, "-");
         setHlCode(0, c.code);
-        add("after", "10.0.0.9");
+        addHostEntry("after", "10.0.0.9");
         setHlStratum(1, 4);
         ASSERT_EQ(saveHl(path.c_str()), 0);
         initHl();
         ASSERT_EQ(readHl(path.c_str()), 0);
-        SCOPED_TRACE(readFile(path));
+        SCOPED_TRACE(fileText(path));
         ASSERT_EQ(countHl(), 2);
         EXPECT_STREQ(hlName(0), c.name_back);
         EXPECT_STREQ(hlCode(0), c.code_back);
@@ -150,12 +130,12 @@ TEST_F(HostFile, OddFieldsReadBackAsWritten) {
 }
 
 TEST_F(HostFile, AppendTwiceAndReadTwiceDouble) {
-    add("a", "10.0.0.1");
-    add("b", "-");
+    addHostEntry("a", "10.0.0.1");
+    addHostEntry("b", "-");
     ASSERT_EQ(appendHl(path.c_str()), 0);
     ASSERT_EQ(appendHl(path.c_str()), 0);
     const std::string two = "a 0 10.0.0.1 -1        0.000 -1 -1 -\nb 0 - -1        0.000 -1 -1 -\n";
-    EXPECT_EQ(readFile(path), two + two);
+    EXPECT_EQ(fileText(path), two + two);
     initHl();
     ASSERT_EQ(readHl(path.c_str()), 0);
     ASSERT_EQ(readHl(path.c_str()), 0);
@@ -208,7 +188,7 @@ TEST_F(HostFile, LinesAndNumbersThatCouldBreakTheReader) {
 
 TEST_F(HostFile, FailedWriteKeepsTheOldFile) {
     writeFile(path, "old 0 - -1        0.000 -1 -1 -\n");
-    for (int i = 0; i < 200; i++) add("new-host-with-a-long-name", "10.0.0.1");
+    for (int i = 0; i < 200; i++) addHostEntry("new-host-with-a-long-name", "10.0.0.1");
     // Files may grow to 1000 bytes only: the save runs out of room midway.
     signal(SIGXFSZ, SIG_IGN);
     rlimit old_limit;
@@ -223,7 +203,7 @@ TEST_F(HostFile, FailedWriteKeepsTheOldFile) {
 
     EXPECT_EQ(saved, -1);
     EXPECT_EQ(appended, -1);
-    EXPECT_EQ(readFile(path), "old 0 - -1        0.000 -1 -1 -\n");
+    EXPECT_EQ(fileText(path), "old 0 - -1        0.000 -1 -1 -\n");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
     ASSERT_EQ(headless_box_count(), 2);
     const std::string expected = "cannot write " + path + ": error code=27"; // EFBIG
@@ -236,9 +216,9 @@ TEST_F(HostFile, SaveThatCannotRenameKeepsWhatWasThere) {
     // A folder stands where the file would go: the rename over it fails.
     ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     writeFile(path + "/keep", "kept");
-    add("a", "10.0.0.1");
+    addHostEntry("a", "10.0.0.1");
     EXPECT_EQ(saveHl(path.c_str()), -1);
-    EXPECT_EQ(readFile(path + "/keep"), "kept");
+    EXPECT_EQ(fileText(path + "/keep"), "kept");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
     ASSERT_EQ(headless_box_count(), 1);
     EXPECT_EQ(boxText(box(0)), "cannot write " + path + ": error code=21"); // EISDIR
@@ -251,7 +231,7 @@ TEST_F(HostFile, TheFourFailureBoxes) {
     const std::string no_folder = dir + "/nofolder/ntphosts.txt";
     writeFile(dir + "/plain", "x");
     const std::string under_file = dir + "/plain/ntphosts.txt";
-    add("a", "10.0.0.1");
+    addHostEntry("a", "10.0.0.1");
 
     EXPECT_EQ(readHl(missing.c_str()), -1);
     EXPECT_EQ(readHl(under_file.c_str()), -1);
@@ -273,7 +253,7 @@ TEST_F(HostFile, TheFourFailureBoxes) {
 }
 
 TEST_F(HostFile, ReadingAFolderAddsNothing) {
-    add("a", "10.0.0.1");
+    addHostEntry("a", "10.0.0.1");
     EXPECT_EQ(readHl(dir.c_str()), -1);
     EXPECT_EQ(countHl(), 1);
     ASSERT_EQ(headless_box_count(), 1);

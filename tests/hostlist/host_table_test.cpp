@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hostlist/host_table.h"
+#include "tests/common/host_entries.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ class HostTable : public ::testing::Test {
 protected:
     void SetUp() override { initHl(); }
     void TearDown() override { initHl(); } // releases every name buffer
-
-    static int add(const char *name, const char *address = "-") {
-        const int a = countHl();
-        if (newHlEntry(a) != 0) return -1;
-        setHlName(a, name);
-        setHlAddress(a, address);
-        return a;
-    }
 
     static std::vector<std::string> names() {
         std::vector<std::string> out;
@@ -37,9 +30,9 @@ TEST_F(HostTable, FreshTableIsEmptyAndReadsAsFree) {
     EXPECT_EQ(hlAddressMark(0), 'X');
     EXPECT_STREQ(hl_table[0].code, "-");
     EXPECT_EQ(hlResp(0), -1);
-    add("a");
-    add("b");
-    add("c");
+    addHostEntry("a");
+    addHostEntry("b");
+    addHostEntry("c");
     EXPECT_EQ(countHl(), 3);
 }
 
@@ -59,7 +52,7 @@ TEST_F(HostTable, DeleteMovesLaterHostsUpWithAllFields) {
     for (const DeleteCase &c : cases) {
         initHl();
         for (int i = 0; i < c.hosts; i++) {
-            add(all[i], (std::string("10.0.0.") + std::to_string(i + 1)).c_str());
+            addHostEntry(all[i], (std::string("10.0.0.") + std::to_string(i + 1)).c_str());
             setHlResp(i, 10 + i);
             setHlShift(i, 0.5 * i);
             setHlVn(i, 3 + i);
@@ -90,10 +83,10 @@ TEST_F(HostTable, DeleteMovesLaterHostsUpWithAllFields) {
 }
 
 TEST_F(HostTable, DeleteRenewsTheGenerationOfEveryMovedEntryOnly) {
-    add("a");
-    add("b");
-    add("c");
-    add("d");
+    addHostEntry("a");
+    addHostEntry("b");
+    addHostEntry("c");
+    addHostEntry("d");
     setHlBusy(2, 1);
     const uint64_t before0 = hlGeneration(0), before2 = hlGeneration(2);
     deleteHl(1);
@@ -105,7 +98,7 @@ TEST_F(HostTable, DeleteRenewsTheGenerationOfEveryMovedEntryOnly) {
 }
 
 TEST_F(HostTable, GenerationChangesWithTheNameOnly) {
-    add("a");
+    addHostEntry("a");
     uint64_t g = hlGeneration(0);
     setHlName(0, "a");
     setHlAddress(0, "10.0.0.1");
@@ -122,9 +115,9 @@ TEST_F(HostTable, GenerationChangesWithTheNameOnly) {
 }
 
 TEST_F(HostTable, ClearResponseEmptiesResolvedAddressesAndResults) {
-    add("a", "10.0.0.1");
-    add("b", "-");
-    add("c", "Error");
+    addHostEntry("a", "10.0.0.1");
+    addHostEntry("b", "-");
+    addHostEntry("c", "Error");
     for (int i = 0; i < 3; i++) {
         setHlResp(i, 23);
         setHlCode(i, "GPS");
@@ -145,8 +138,8 @@ TEST_F(HostTable, ClearResponseEmptiesResolvedAddressesAndResults) {
 }
 
 TEST_F(HostTable, ClearAllFreesEveryEntry) {
-    add("a", "10.0.0.1");
-    add("b", "-x");
+    addHostEntry("a", "10.0.0.1");
+    addHostEntry("b", "-x");
     clearHl();
     EXPECT_EQ(countHl(), 0);
     EXPECT_STREQ(hl_table[0].address, "-");
@@ -156,7 +149,7 @@ TEST_F(HostTable, ClearAllFreesEveryEntry) {
 
 TEST_F(HostTable, TextFieldsAreCutToTheirWidths) {
     const std::string long_text(300, 'n');
-    add(long_text.c_str(), long_text.c_str());
+    addHostEntry(long_text.c_str(), long_text.c_str());
     EXPECT_EQ(std::string(hlName(0)), long_text.substr(0, 255));
     EXPECT_EQ(std::string(hlAddressOf(0)), long_text.substr(0, 18));
     setHlCode(0, long_text.c_str());
@@ -174,16 +167,16 @@ TEST_F(HostTable, TextFieldsAreCutToTheirWidths) {
 }
 
 TEST_F(HostTable, AddressFromNameOnlyForShortNames) {
-    add("123456789012345678");
+    addHostEntry("123456789012345678");
     setHlAddressFromName(0);
     EXPECT_STREQ(hlAddressOf(0), "123456789012345678");
-    add("1234567890123456789");
+    addHostEntry("1234567890123456789");
     setHlAddressFromName(1);
     EXPECT_STREQ(hlAddressOf(1), "-");
 }
 
 TEST_F(HostTable, AddHlFindsOrAddsAndPlacesThePage) {
-    for (int i = 0; i < 20; i++) add(("h" + std::to_string(i)).c_str(), ("10.0.0." + std::to_string(i)).c_str());
+    for (int i = 0; i < 20; i++) addHostEntry(("h" + std::to_string(i)).c_str(), ("10.0.0." + std::to_string(i)).c_str());
     hl_added found = addHl("10.0.0.7");
     EXPECT_EQ(found.index, 7);
     EXPECT_EQ(found.page_top, 7);
@@ -196,14 +189,14 @@ TEST_F(HostTable, AddHlFindsOrAddsAndPlacesThePage) {
     EXPECT_STREQ(hlAddressOf(20), "192.0.2.77");
 
     initHl();
-    add("a");
+    addHostEntry("a");
     added = addHl("192.0.2.1");
     EXPECT_EQ(added.index, 1);
     EXPECT_EQ(added.page_top, 0);
 }
 
 TEST_F(HostTable, FullTableRefusesEveryAddition) {
-    for (int i = 0; i < HL_TABLE_SIZE; i++) ASSERT_EQ(add("h"), i);
+    for (int i = 0; i < HL_TABLE_SIZE; i++) ASSERT_EQ(addHostEntry("h"), i);
     EXPECT_EQ(countHl(), HL_TABLE_SIZE);
     EXPECT_EQ(newHlEntry(HL_TABLE_SIZE), -1);
     EXPECT_EQ(setHlName(HL_TABLE_SIZE, "x"), -1);
@@ -221,7 +214,7 @@ TEST_F(HostTable, FullTableRefusesEveryAddition) {
 }
 
 TEST_F(HostTable, NoEntryBeyondTheUsedRun) {
-    add("a");
+    addHostEntry("a");
     EXPECT_EQ(newHlEntry(3), -1);
     EXPECT_EQ(setHlName(3, "x"), -1);
     EXPECT_EQ(hlName(3), nullptr);
@@ -250,8 +243,8 @@ TEST_F(HostTable, DisplayTexts) {
 }
 
 TEST_F(HostTable, SmallHelpers) {
-    add("pool-a", "10.0.0.1");
-    add("-x", "Error");
+    addHostEntry("pool-a", "10.0.0.1");
+    addHostEntry("-x", "Error");
     EXPECT_EQ(hlAddressMark(0), '1');
     EXPECT_EQ(hlNameStartsAlnum(0), 1);
     EXPECT_EQ(hlNameStartsAlnum(1), 0);

@@ -10,6 +10,7 @@
 #include "ntp/address_text.h"
 #include "ntp/host_check.h"
 #include "platform/ui/headless/headless.h"
+#include "tests/common/host_entries.h"
 #include "tests/sandbox/chronyd.h"
 #include "tests/sandbox/responder.h"
 #include "tests/sandbox/sandbox.h"
@@ -32,9 +33,7 @@ protected:
         initHl();
     }
     static int addHost(const char *address) {
-        const int a = countHl();
-        newHlEntry(a);
-        setHlName(a, address);
+        const int a = addHostEntry(address);
         setHlAddressFromName(a);
         // A result of an earlier check, which every check first clears.
         setHlResp(a, 999);

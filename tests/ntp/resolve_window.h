@@ -1,6 +1,7 @@
-// tests/ntp/resolve_window: a bare window for the resolution worker tests. Its
-// procedure records every WM_RESOLVED, WM_RESOLVE_FAILED and WM_SETTEXT it
-// gets and, like the main window, hands the name outcomes to applyResolved.
+// tests/ntp/resolve_window: a bare window for the resolution worker tests, and
+// their fixture. Its procedure records every WM_RESOLVED, WM_RESOLVE_FAILED
+// and WM_SETTEXT it gets and, like the main window, hands the name outcomes to
+// applyResolved.
 #pragma once
 
 #include <chrono>
@@ -8,8 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "hostlist/host_table.h"
 #include "ntp/resolve_workers.h"
 #include "platform/ui/headless/headless.h"
+#include "tests/common/headless_reading.h"
+#include "tests/common/test_window.h"
 
 struct resolve_message {
     UINT message;
@@ -34,29 +40,14 @@ inline LRESULT resolveWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 }
 
 inline HWND makeResolveWindow() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = resolveWindowProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ResolveTestWindow";
-        registered = RegisterClassExA(&wc) != 0;
-    }
     resolve_messages.clear();
-    return CreateWindowExA(0, "ResolveTestWindow", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
-                           GetModuleHandleA(nullptr), nullptr);
+    return makeTestWindow("ResolveTestWindow", resolveWindowProc);
 }
 
 // Serves the window's messages until count of them have arrived or a few
 // seconds have passed; true when they arrived.
 inline bool awaitResolveMessages(size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (resolve_messages.size() < count) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        if (headless_pump() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return pumpUntil([count] { return resolve_messages.size() >= count; }, 5000);
 }
 
 // Serves messages for a while, for tests that expect nothing more to come.
@@ -66,3 +57,20 @@ inline void serveResolveMessagesFor(int ms) {
         if (headless_pump() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+// A fresh host table and headless backend with the recording window.
+class ResolveWindowTest : public ::testing::Test {
+protected:
+    HWND window = nullptr;
+
+    void SetUp() override {
+        headless_reset();
+        initHl();
+        window = makeResolveWindow();
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(window);
+        initHl();
+    }
+};

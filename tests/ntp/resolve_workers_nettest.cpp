@@ -13,6 +13,8 @@
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
 #include "platform/net/winsock.h"
+#include "tests/common/host_entries.h"
+#include "tests/common/work_folder.h"
 #include "tests/ntp/resolve_window.h"
 #include "tests/sandbox/sandbox.h"
 
@@ -35,62 +37,53 @@ std::vector<entry_view> tableView() {
     return view;
 }
 
-class ResolveWorkers : public ::testing::Test {
+class ResolveWorkers : public ResolveWindowTest {
 protected:
-    HWND window = nullptr;
+    work_folder folder;  // entered by the tests that read a host file
 
-    void SetUp() override {
-        headless_reset();
-        initHl();
-        window = makeResolveWindow();
-        ASSERT_NE(window, nullptr);
-    }
     void TearDown() override {
         serveResolveMessagesFor(20);
-        DestroyWindow(window);
-        initHl();
-    }
-    static int add(const char *name) {
-        const int a = countHl();
-        newHlEntry(a);
-        setHlName(a, name);
-        return a;
+        ResolveWindowTest::TearDown();
+        folder.leave();
     }
 };
 
-TEST_F(ResolveWorkers, NameResolvesAndReports1025) {
-    add("h0");
-    const int i = add(SANDBOX_NTP_A);
-    ASSERT_EQ(startResolveName(i, window, 0), RESOLVE_STARTED);
-    EXPECT_EQ(hlBusy(i), 1);
-    EXPECT_STREQ(hlAddressOf(i), "-"); // the old text stays while the look-up runs
-    ASSERT_TRUE(awaitResolveMessages(1));
-    const resolve_message &m = resolve_messages[0];
-    EXPECT_EQ(m.message, 1025u);
-    EXPECT_EQ(m.wParam, static_cast<WPARAM>(i));
-    EXPECT_EQ(m.lParam, 0);
-    EXPECT_EQ(m.applied, 1);
-    EXPECT_STREQ(hlAddressOf(i), "127.0.0.5");
-    EXPECT_EQ(hlBusy(i), 0);
-    EXPECT_EQ(hlResolveError(i), 0);
-}
-
-TEST_F(ResolveWorkers, UnknownNameGivesErrorAnd1026) {
-    const int i = add("nowhere.test");
-    ASSERT_EQ(startResolveName(i, window, 12), RESOLVE_STARTED);
-    ASSERT_TRUE(awaitResolveMessages(1));
-    const resolve_message &m = resolve_messages[0];
-    EXPECT_EQ(m.message, 1026u);
-    EXPECT_EQ(m.wParam, static_cast<WPARAM>(i));
-    EXPECT_EQ(m.lParam, 12);
-    EXPECT_EQ(m.applied, 1);
-    EXPECT_STREQ(hlAddressOf(i), "Error");
-    EXPECT_EQ(hlResolveError(i), wsock::WSAHOST_NOT_FOUND);
-    EXPECT_EQ(hlBusy(i), 0);
+// A known name and an unknown one: the message, its entry and tag, and
+// the entry afterwards. Entry 0 stands before, so the index is not 0.
+TEST_F(ResolveWorkers, NameLookUpReportsItsOutcomeAndFillsTheEntry) {
+    const struct {
+        const char *name;
+        LPARAM tag;
+        UINT message;
+        const char *address;
+        int error;
+    } cases[] = {
+        {SANDBOX_NTP_A, 0, 1025u, "127.0.0.5", 0},
+        {"nowhere.test", 12, 1026u, "Error", wsock::WSAHOST_NOT_FOUND},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        initHl();
+        resolve_messages.clear();
+        addHostEntry("h0");
+        const int i = addHostEntry(c.name);
+        ASSERT_EQ(startResolveName(i, window, c.tag), RESOLVE_STARTED);
+        EXPECT_EQ(hlBusy(i), 1);
+        EXPECT_STREQ(hlAddressOf(i), "-"); // the old text stays while the look-up runs
+        ASSERT_TRUE(awaitResolveMessages(1));
+        const resolve_message &m = resolve_messages[0];
+        EXPECT_EQ(m.message, c.message);
+        EXPECT_EQ(m.wParam, static_cast<WPARAM>(i));
+        EXPECT_EQ(m.lParam, c.tag);
+        EXPECT_EQ(m.applied, 1);
+        EXPECT_STREQ(hlAddressOf(i), c.address);
+        EXPECT_EQ(hlResolveError(i), c.error);
+        EXPECT_EQ(hlBusy(i), 0);
+    }
 }
 
 TEST_F(ResolveWorkers, SecondRequestForABusyEntryIsIgnored) {
-    const int i = add(SANDBOX_NTP_A);
+    const int i = addHostEntry(SANDBOX_NTP_A);
     setHlBusy(i, 1); // as the main window marks it before asking
     ASSERT_EQ(startResolveName(i, window, 0), RESOLVE_STARTED);
     EXPECT_EQ(startResolveName(i, window, 0), RESOLVE_ALREADY_BUSY);
@@ -105,13 +98,9 @@ TEST_F(ResolveWorkers, SecondRequestForABusyEntryIsIgnored) {
 // The table changes while the look-up of "ntp-a.test" (entry 2) runs: the
 // worker's outcome arrives afterwards and must land nowhere.
 TEST_F(ResolveWorkers, OutcomeAfterDeleteClearOrReReadTouchesNoEntry) {
-    char folder[] = "/tmp/resolve-reread-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string file = std::string(folder) + "/ntphosts.txt";
-    FILE *out = fopen(file.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    fputs("r0 0 - -1 0.000 -1 -1 -\nr1 0 10.0.0.1 5 0.5 4 2 GPS\nr2\n", out);
-    fclose(out);
+    folder.enter("resolve");
+    const std::string file = folder.path + "/ntphosts.txt";
+    writeFile(file, "r0 0 - -1 0.000 -1 -1 -\nr1 0 10.0.0.1 5 0.5 4 2 GPS\nr2\n");
 
     const struct {
         const char *what;
@@ -137,10 +126,10 @@ TEST_F(ResolveWorkers, OutcomeAfterDeleteClearOrReReadTouchesNoEntry) {
         SCOPED_TRACE(c.what);
         initHl();
         resolve_messages.clear();
-        add("a0");
-        add("a1");
-        const int i = add(SANDBOX_NTP_A);
-        add("a3");
+        addHostEntry("a0");
+        addHostEntry("a1");
+        const int i = addHostEntry(SANDBOX_NTP_A);
+        addHostEntry("a3");
         ASSERT_EQ(startResolveName(i, window, 0), RESOLVE_STARTED);
         c.change(file.c_str());
         const std::vector<entry_view> before = tableView();
@@ -149,14 +138,12 @@ TEST_F(ResolveWorkers, OutcomeAfterDeleteClearOrReReadTouchesNoEntry) {
         EXPECT_EQ(resolve_messages[0].applied, 0);
         EXPECT_EQ(tableView(), before);
     }
-    unlink(file.c_str());
-    rmdir(folder);
 }
 
 TEST_F(ResolveWorkers, ManyLookupsAtOnceEachLandOnItsOwnEntry) {
     const char *names[] = {"ntp-a.test", "ntp-b.test", "ntp-c.test", "nowhere.test", "ntp-d.test"};
     const char *expected[] = {"127.0.0.5", "127.0.0.6", "127.0.0.7", "Error", "127.0.0.8"};
-    for (const char *name : names) add(name);
+    for (const char *name : names) addHostEntry(name);
     for (int i = 0; i < 5; i++) ASSERT_EQ(startResolveName(i, window, 0), RESOLVE_STARTED);
     ASSERT_TRUE(awaitResolveMessages(5));
     for (int i = 0; i < 5; i++) {

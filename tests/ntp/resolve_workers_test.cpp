@@ -7,20 +7,11 @@
 
 namespace {
 
-class ResolveStart : public ::testing::Test {
+class ResolveStart : public ResolveWindowTest {
 protected:
-    HWND window = nullptr;
-
-    void SetUp() override {
-        headless_reset();
-        initHl();
-        window = makeResolveWindow();
-        ASSERT_NE(window, nullptr);
-    }
     void TearDown() override {
         resolveFailThreadStarts(0);
-        DestroyWindow(window);
-        initHl();
+        ResolveWindowTest::TearDown();
     }
 };
 
