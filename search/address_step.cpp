@@ -53,37 +53,25 @@ char *formatOctets(const int octets[4], char *out, size_t size) {
     return out;
 }
 
-int nextAddress(char *text) {
-    int o[4];
-    if (parseOctets(text, o) != 0) return -1;
-    int wrapped = 0;
-    for (int i = 3; i >= 0; i--) {
-        o[i] += 1;
-        if (o[i] <= 255) break;
-        o[i] = 0;
-        if (i == 0) wrapped = 1;
-    }
-    formatOctets(o, text, SEARCH_ADDRESS_SIZE);
-    return wrapped;
-}
-
-int previousAddress(char *text) {
-    int o[4];
-    if (parseOctets(text, o) != 0) return -1;
-    int wrapped = 0;
-    for (int i = 3; i >= 0; i--) {
-        o[i] -= 1;
-        if (o[i] >= 0) break;
-        o[i] = 255;
-        if (i == 0) wrapped = 1;
-    }
-    formatOctets(o, text, SEARCH_ADDRESS_SIZE);
-    return wrapped;
-}
-
+// Counts the address up or down by one in place, carrying across octets.
 int stepAddress(char *text, int direction) {
-    return direction < 0 ? previousAddress(text) : nextAddress(text);
+    const bool up = direction >= 0;
+    int o[4];
+    if (parseOctets(text, o) != 0) return -1;
+    int wrapped = 0;
+    for (int i = 3; i >= 0; i--) {
+        o[i] += up ? 1 : -1;
+        if (up ? o[i] <= 255 : o[i] >= 0) break;
+        o[i] = up ? 0 : 255;
+        if (i == 0) wrapped = 1;
+    }
+    formatOctets(o, text, SEARCH_ADDRESS_SIZE);
+    return wrapped;
 }
+
+int nextAddress(char *text) { return stepAddress(text, 1); }
+
+int previousAddress(char *text) { return stepAddress(text, -1); }
 
 const char *padSpaces(int n) {
     static const char spaces[] = "                    ";  // 20

@@ -30,7 +30,7 @@ char *formatOctets(const int octets[4], char *out, size_t size);
 // 1.2.3.300 is followed by 1.2.4.0 up and by 1.2.3.299 down.
 int nextAddress(char *text);
 int previousAddress(char *text);
-// previousAddress for a negative direction, else nextAddress.
+// One address down for a negative direction, else up (as above).
 int stepAddress(char *text, int direction);
 
 // A text of exactly n spaces (n cut to 0..20), the tail of one constant.

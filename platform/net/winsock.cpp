@@ -67,6 +67,20 @@ int fail_with_errno()
     return SOCKET_ERROR;
 }
 
+// A data buffer of send or recv that cannot hold len bytes.
+bool unusable_buffer(const char *buf, int len)
+{
+    if (len >= 0 && (buf || len == 0))
+        return false;
+    WSASetLastError(WSAEFAULT);
+    return true;
+}
+
+int byte_count_or_error(long n)
+{
+    return n < 0 ? fail_with_errno() : static_cast<int>(n);
+}
+
 // Look-up results of this thread, in the shape of a hostent.
 enum { MAX_ADDRESSES = 16, NAME_SIZE = 1025 };
 struct lookup_storage {
@@ -172,26 +186,16 @@ int connect(SOCKET s, const sockaddr *name, int namelen)
 
 int send(SOCKET s, const char *buf, int len, int flags)
 {
-    if (injected_failure(NET_SEND))
+    if (injected_failure(NET_SEND) || unusable_buffer(buf, len))
         return SOCKET_ERROR;
-    if (len < 0 || (!buf && len > 0)) {
-        WSASetLastError(WSAEFAULT);
-        return SOCKET_ERROR;
-    }
-    const long n = posix_send(s, buf, static_cast<unsigned long>(len), flags);
-    return n < 0 ? fail_with_errno() : static_cast<int>(n);
+    return byte_count_or_error(posix_send(s, buf, static_cast<unsigned long>(len), flags));
 }
 
 int recv(SOCKET s, char *buf, int len, int flags)
 {
-    if (injected_failure(NET_RECV))
+    if (injected_failure(NET_RECV) || unusable_buffer(buf, len))
         return SOCKET_ERROR;
-    if (len < 0 || (!buf && len > 0)) {
-        WSASetLastError(WSAEFAULT);
-        return SOCKET_ERROR;
-    }
-    const long n = posix_recv(s, buf, static_cast<unsigned long>(len), flags);
-    return n < 0 ? fail_with_errno() : static_cast<int>(n);
+    return byte_count_or_error(posix_recv(s, buf, static_cast<unsigned long>(len), flags));
 }
 
 int closesocket(SOCKET s)

@@ -38,6 +38,18 @@ bool draw_state(HDC dc, ui_dc_state *state, POINT *pos = nullptr) {
     return true;
 }
 
+// Sets one drawing value of a DC and answers the value it replaces, or
+// `unknown` for a DC that does not exist.
+template <typename T>
+T swap_dc_value(HDC dc, T ui_dc_state::*field, T value, T unknown) {
+    std::lock_guard<std::mutex> guard(ui_core().lock);
+    ui_dc *d = find_dc_locked(dc);
+    if (!d) return unknown;
+    T previous = d->state.*field;
+    d->state.*field = value;
+    return previous;
+}
+
 HGDIOBJ add_object(const ui_gdi &object) {
     ui_state &s = ui_core();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -161,31 +173,16 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
-    std::lock_guard<std::mutex> guard(ui_core().lock);
-    ui_dc *d = find_dc_locked(dc);
-    if (!d) return CLR_INVALID;
-    COLORREF previous = d->state.bk_colour;
-    d->state.bk_colour = colour;
-    return previous;
+    return swap_dc_value(dc, &ui_dc_state::bk_colour, colour, CLR_INVALID);
 }
 
 int SetBkMode(HDC dc, int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-    std::lock_guard<std::mutex> guard(ui_core().lock);
-    ui_dc *d = find_dc_locked(dc);
-    if (!d) return 0;
-    int previous = d->state.bk_mode;
-    d->state.bk_mode = mode;
-    return previous;
+    return swap_dc_value(dc, &ui_dc_state::bk_mode, mode, 0);
 }
 
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
-    std::lock_guard<std::mutex> guard(ui_core().lock);
-    ui_dc *d = find_dc_locked(dc);
-    if (!d) return CLR_INVALID;
-    COLORREF previous = d->state.text_colour;
-    d->state.text_colour = colour;
-    return previous;
+    return swap_dc_value(dc, &ui_dc_state::text_colour, colour, CLR_INVALID);
 }
 
 BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *tm) {

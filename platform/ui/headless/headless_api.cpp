@@ -34,6 +34,34 @@ std::string current_text(HWND hwnd, const ui_window_info &info) {
     return text;
 }
 
+// The records of one of the test backend's lists (drawing, boxes, dialogs).
+template <typename List>
+int record_count(List headless_state::*list) {
+    headless_state &h = headless();
+    std::lock_guard<std::mutex> guard(h.lock);
+    return (int)(h.*list).size();
+}
+
+template <typename List, typename Record>
+bool record_at(List headless_state::*list, int index, Record *record) {
+    headless_state &h = headless();
+    std::lock_guard<std::mutex> guard(h.lock);
+    const List &records = h.*list;
+    if (index < 0 || index >= (int)records.size() || !record) return false;
+    *record = records[(size_t)index];
+    return true;
+}
+
+// Holding or letting go the boxes or dialogs wakes whoever waits on them.
+void set_hold(bool headless_state::*flag, bool hold) {
+    {
+        headless_state &h = headless();
+        std::lock_guard<std::mutex> guard(h.lock);
+        h.*flag = hold;
+    }
+    headless_kick();
+}
+
 }  // namespace
 
 void headless_reset(void) {
@@ -96,19 +124,9 @@ void headless_set_frame(int left, int top, int right, int bottom) {
 
 // ---- Recorded drawing ----------------------------------------------------------
 
-int headless_op_count(void) {
-    headless_state &h = headless();
-    std::lock_guard<std::mutex> guard(h.lock);
-    return (int)h.ops.size();
-}
+int headless_op_count(void) { return record_count(&headless_state::ops); }
 
-bool headless_op_at(int index, headless_op *op) {
-    headless_state &h = headless();
-    std::lock_guard<std::mutex> guard(h.lock);
-    if (index < 0 || index >= (int)h.ops.size() || !op) return false;
-    *op = h.ops[(size_t)index];
-    return true;
-}
+bool headless_op_at(int index, headless_op *op) { return record_at(&headless_state::ops, index, op); }
 
 void headless_ops_clear(void) {
     headless_state &h = headless();
@@ -140,28 +158,11 @@ void headless_queue_box_answer(int answer) {
     headless_kick();
 }
 
-void headless_hold_boxes(bool hold) {
-    {
-        headless_state &h = headless();
-        std::lock_guard<std::mutex> guard(h.lock);
-        h.hold_boxes = hold;
-    }
-    headless_kick();
-}
+void headless_hold_boxes(bool hold) { set_hold(&headless_state::hold_boxes, hold); }
 
-int headless_box_count(void) {
-    headless_state &h = headless();
-    std::lock_guard<std::mutex> guard(h.lock);
-    return (int)h.boxes.size();
-}
+int headless_box_count(void) { return record_count(&headless_state::boxes); }
 
-bool headless_box_at(int index, headless_box *box) {
-    headless_state &h = headless();
-    std::lock_guard<std::mutex> guard(h.lock);
-    if (index < 0 || index >= (int)h.boxes.size() || !box) return false;
-    *box = h.boxes[(size_t)index];
-    return true;
-}
+bool headless_box_at(int index, headless_box *box) { return record_at(&headless_state::boxes, index, box); }
 
 bool headless_wait_boxes(int count, int timeoutMs) {
     headless_state &h = headless();
@@ -182,27 +183,12 @@ void headless_queue_file_answer(const char *path) {
     headless_kick();
 }
 
-void headless_hold_file_dialogs(bool hold) {
-    {
-        headless_state &h = headless();
-        std::lock_guard<std::mutex> guard(h.lock);
-        h.hold_files = hold;
-    }
-    headless_kick();
-}
+void headless_hold_file_dialogs(bool hold) { set_hold(&headless_state::hold_files, hold); }
 
-int headless_file_dialog_count(void) {
-    headless_state &h = headless();
-    std::lock_guard<std::mutex> guard(h.lock);
-    return (int)h.dialogs.size();
-}
+int headless_file_dialog_count(void) { return record_count(&headless_state::dialogs); }
 
 bool headless_file_dialog_at(int index, headless_file_dialog *dialog) {
-    headless_state &h = headless();
-    std::lock_guard<std::mutex> guard(h.lock);
-    if (index < 0 || index >= (int)h.dialogs.size() || !dialog) return false;
-    *dialog = h.dialogs[(size_t)index];
-    return true;
+    return record_at(&headless_state::dialogs, index, dialog);
 }
 
 int headless_beep_count(void) {
