@@ -11,6 +11,7 @@
 
 #include "diag/debug_log.h"
 #include "platform/ui/headless/headless.h"
+#include "tests/common/work_folder.h"
 
 namespace {
 
@@ -25,19 +26,14 @@ uint64_t utc_units(int hour, int minute, int second, int ms)
 // Each test works in a fresh folder of its own, at 13:05:09.347 UTC.
 class DebugLogTest : public ::testing::Test {
 protected:
-    std::string dir;
-    char saved_cwd[4096] = {};
+    work_folder folder;
 
     void SetUp() override
     {
         headless_reset();
         debug_log_reset();
         clock_use_fake(utc_units(13, 5, 9, 347), 1000);
-        ASSERT_NE(getcwd(saved_cwd, sizeof saved_cwd), nullptr);
-        char pattern[] = "/tmp/debug-log-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        folder.enter("debuglog");
     }
 
     void TearDown() override
@@ -45,18 +41,25 @@ protected:
         headless_reset();
         debug_log_reset();
         clock_use_real();
-        ASSERT_EQ(chdir(saved_cwd), 0);
-        unlink((dir + "/" + DEBUG_DUMP_FILE).c_str());
-        rmdir(dir.c_str());
+        folder.leave();
     }
 
-    static std::string dump()
-    {
-        std::ifstream in(DEBUG_DUMP_FILE);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    static std::string dump() { return fileText(DEBUG_DUMP_FILE); }
 
     static HWND open_window() { return debug_window_open(GetModuleHandleA(nullptr)); }
+
+    // The window shown, with "line 0" to "line <count - 1>" logged at level 1.
+    static HWND shown_with_lines(int count)
+    {
+        HWND w = open_window();
+        if (w == nullptr)
+            return nullptr;
+        ShowWindow(w, SW_SHOWNORMAL);
+        debug_set_level(1);
+        for (int i = 0; i < count; ++i)
+            dput(1, ("line " + std::to_string(i)).c_str());
+        return w;
+    }
 };
 
 TEST_F(DebugLogTest, StartUpLineIsStoredAndDumped)
@@ -224,12 +227,8 @@ TEST_F(DebugLogTest, WithoutAWindowLinesAreStillStoredAndDumped)
 // Row i of the window shows slot i, one line down and one character in.
 TEST_F(DebugLogTest, WindowPaintsSlotsInRowsAndTheNewestWrappedLineFirst)
 {
-    HWND w = open_window();
+    HWND w = shown_with_lines(513);
     ASSERT_NE(w, nullptr);
-    ShowWindow(w, SW_SHOWNORMAL);
-    debug_set_level(1);
-    for (int i = 0; i < 513; ++i)
-        dput(1, ("line " + std::to_string(i)).c_str());
     headless_ops_clear();
     UpdateWindow(w);
     headless_op op;
@@ -243,12 +242,8 @@ TEST_F(DebugLogTest, WindowPaintsSlotsInRowsAndTheNewestWrappedLineFirst)
 
 TEST_F(DebugLogTest, ScrollingMovesTheContentAndThePaintedRows)
 {
-    HWND w = open_window();
+    HWND w = shown_with_lines(40);
     ASSERT_NE(w, nullptr);
-    ShowWindow(w, SW_SHOWNORMAL);
-    debug_set_level(1);
-    for (int i = 0; i < 40; ++i)
-        dput(1, ("line " + std::to_string(i)).c_str());
     headless_resize(w, 320, 300);  // 18 rows of 16 pixels: vMax = 40 + 2 - 18
     const debug_view *view = debug_window_view();
     EXPECT_EQ(view->vMax, 24);

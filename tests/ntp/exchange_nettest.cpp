@@ -7,6 +7,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
+#include "tests/common/signal_pester.h"
 #include "tests/sandbox/chronyd.h"
 #include "tests/sandbox/ntpdig.h"
 #include "tests/sandbox/responder.h"
@@ -16,11 +17,9 @@
 
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pthread.h>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -285,29 +284,14 @@ TEST_F(Exchange, ASilentServerTimesOutAfterTheTimeout)
     EXPECT_TRUE(same_result(r, untouched_result()));
 }
 
-void on_signal(int) {}
-
 TEST_F(Exchange, SignalsDoNotShortenTheWait)
 {
     serve(behaving(RESPOND_LATE, 250, 0));
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = on_signal;  // no SA_RESTART
-    struct sigaction previous;
-    sigaction(SIGUSR1, &action, &previous);
-    const pthread_t waiter = pthread_self();
-    std::atomic<bool> done{false};
-    std::thread pester([&] {
-        while (!done) {
-            pthread_kill(waiter, SIGUSR1);
-            std::this_thread::sleep_for(milliseconds(5));
-        }
-    });
+    signal_pester pester;
+    startPester(&pester, 5);
     ntp_result r;
     const int code = ntproto("127.0.0.5", &r, 2000);
-    done = true;
-    pester.join();
-    sigaction(SIGUSR1, &previous, nullptr);
+    stopPester(&pester);
     EXPECT_EQ(code, NTPROTO_OK) << ntproto_error_text();
     EXPECT_GE(r.delay, 250);
 }

@@ -132,10 +132,7 @@ TEST_F(SearchLog, AppendsOneLineWithItsBreak) {
 }
 
 TEST_F(SearchLog, OverwriteDeletesTheOldFileBeforeTheNameChanges) {
-    FILE *old = fopen("chosen.txt", "w");
-    ASSERT_NE(old, nullptr);
-    fputs("old line\n", old);
-    fclose(old);
+    writeFile("chosen.txt", "old line\n");
     searchLogSetName("chosen.txt", 1);
     EXPECT_STREQ(searchLogName, "chosen.txt");
     EXPECT_EQ(fileText("chosen.txt"), "");

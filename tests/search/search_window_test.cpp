@@ -590,10 +590,7 @@ TEST_F(SearchWindow, QueryEndSessionBox) {
 }
 
 TEST_F(SearchWindow, SaveOverwriteDeletesTheChosenFileAndTheNextAnswerGoesThere) {
-    FILE *old = fopen("chosen.txt", "w");
-    ASSERT_NE(old, nullptr);
-    fputs("old line\n", old);
-    fclose(old);
+    writeFile("chosen.txt", "old line\n");
     answer("192.0.2.15");
     blockAt("192.0.2.15");
     ASSERT_NE(open("192.0.2.14"), nullptr);
@@ -625,10 +622,7 @@ TEST_F(SearchWindow, SaveOverwriteDeletesTheChosenFileAndTheNextAnswerGoesThere)
 }
 
 TEST_F(SearchWindow, SaveAppendKeepsTheFileAndCancelChangesNothing) {
-    FILE *old = fopen("kept.txt", "w");
-    ASSERT_NE(old, nullptr);
-    fputs("old line\n", old);
-    fclose(old);
+    writeFile("kept.txt", "old line\n");
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_menu(window, SEARCH_ID_SAVE_APPEND);  // nothing queued: cancel
     EXPECT_STREQ(searchLogName, "192.0.2.14.txt");

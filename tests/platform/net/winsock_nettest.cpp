@@ -2,6 +2,7 @@
 // sandbox's hosts file (also from several threads at once), a refused
 // exchange and a real datagram round trip with the scripted responder.
 #include "platform/net/winsock.h"
+#include "tests/platform/net/net_test_support.h"
 
 #include "tests/sandbox/responder.h"
 #include "tests/sandbox/sandbox.h"
@@ -16,15 +17,6 @@
 namespace {
 
 const bool in_sandbox = (sandbox_require(), true);
-
-wsock::u_long address_of(int a, int b, int c, int d)
-{
-    const unsigned char bytes[4] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b),
-                                    static_cast<unsigned char>(c), static_cast<unsigned char>(d)};
-    wsock::u_long v;
-    memcpy(&v, bytes, 4);
-    return v;
-}
 
 wsock::u_long first_address(const wsock::hostent *h)
 {

@@ -2,13 +2,13 @@
 // socket sets, argument checks, the wait (timeouts, signals, high
 // descriptors), the host name and failure injection.
 #include "platform/net/winsock.h"
+#include "tests/common/signal_pester.h"
+#include "tests/platform/net/net_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstring>
-#include <pthread.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -16,15 +16,6 @@
 using namespace std::chrono;
 
 namespace {
-
-wsock::u_long address_of(int a, int b, int c, int d)
-{
-    const unsigned char bytes[4] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b),
-                                    static_cast<unsigned char>(c), static_cast<unsigned char>(d)};
-    wsock::u_long v;
-    memcpy(&v, bytes, 4);
-    return v;
-}
 
 wsock::sockaddr_in socket_address(wsock::u_long address)
 {
@@ -245,23 +236,10 @@ TEST_F(Wait, HandlesDescriptorsAboveTheSystemSetSize)
     close(high);
 }
 
-void on_signal(int) {}
-
 TEST_F(Wait, GoesOnWithTheTimeLeftWhenASignalArrives)
 {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = on_signal;  // no SA_RESTART: the signal interrupts poll
-    struct sigaction previous;
-    sigaction(SIGUSR1, &action, &previous);
-    const pthread_t waiter = pthread_self();
-    std::atomic<bool> done{false};
-    std::thread pester([&] {
-        while (!done) {
-            pthread_kill(waiter, SIGUSR1);
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-    });
+    signal_pester pester;
+    startPester(&pester, 10);
     wsock::fd_set readable;
     wsock::fd_set_clear(&readable);
     wsock::fd_set_add(s, &readable);
@@ -269,9 +247,7 @@ TEST_F(Wait, GoesOnWithTheTimeLeftWhenASignalArrives)
     const auto start = steady_clock::now();
     const int rc = wsock::select(0, &readable, nullptr, nullptr, &tv);
     const auto elapsed = steady_clock::now() - start;
-    done = true;
-    pester.join();
-    sigaction(SIGUSR1, &previous, nullptr);
+    stopPester(&pester);
     EXPECT_EQ(rc, 0);
     EXPECT_GE(elapsed, milliseconds(150));
 }
