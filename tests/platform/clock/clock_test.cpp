@@ -117,17 +117,30 @@ TEST(RealClock, TickFollowsSleep)
     EXPECT_GE(elapsed, 20u);
 }
 
-TEST(RealClock, SetSystemTimeRefusesInvalidTimesBeforeAskingTheSystem)
+// The real clock is never asked to change, not even with a time that ought
+// to be refused: a fault in the checks would then set the machine's clock.
+// Only the null pointer, refused before anything is read, goes to the real
+// SetSystemTime; invalid calendar times are checked on the fake, which runs
+// the same validation first.
+TEST(RealClock, SetSystemTimeRefusesANullTime)
 {
-    const SYSTEMTIME bad[] = {make_time(2024, 2, 30, 0, 0, 0, 0), make_time(1969, 12, 31, 23, 59, 59, 0)};
+    SetLastError(0);
+    EXPECT_FALSE(SetSystemTime(nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(FakeClockSet, SetSystemTimeRefusesInvalidCalendarTimes)
+{
+    clock_use_fake(0, 0);
+    const SYSTEMTIME bad[] = {make_time(2024, 2, 30, 0, 0, 0, 0), make_time(2023, 13, 1, 0, 0, 0, 0),
+                              make_time(2024, 1, 1, 24, 0, 0, 0)};
     for (const SYSTEMTIME &st : bad) {
         SetLastError(0);
         EXPECT_FALSE(SetSystemTime(&st));
         EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     }
-    SetLastError(0);
-    EXPECT_FALSE(SetSystemTime(nullptr));
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(clock_fake_set_count(), 0);
+    clock_use_real();
 }
 
 TEST(LastError, IsKeptPerThread)
