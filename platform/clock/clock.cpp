@@ -56,10 +56,8 @@ void GetSystemTime(SYSTEMTIME *st)
 BOOL SetSystemTime(const SYSTEMTIME *st)
 {
     FILETIME ft;
-    if (!systemtime_is_valid(st) || !SystemTimeToFileTime(st, &ft)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!SystemTimeToFileTime(st, &ft))  // refuses invalid times with ERROR_INVALID_PARAMETER
         return FALSE;
-    }
     const uint64_t units = filetime_to_u64(&ft);
     if (fake_on.load()) {
         const DWORD err = fake_set_error.load();
