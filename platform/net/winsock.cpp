@@ -302,17 +302,14 @@ hostent *gethostbyname(const char *name)
         WSASetLastError(WSAEFAULT);
         return nullptr;
     }
-    uint32_t found[MAX_ADDRESSES];
+    u_long found[MAX_ADDRESSES];
     int count = 0;
     const int err = posix_lookup_name(name, found, MAX_ADDRESSES, &count, lookup.name, sizeof lookup.name);
     if (err != 0) {
         WSASetLastError(err);
         return nullptr;
     }
-    u_long addresses[MAX_ADDRESSES];
-    for (int i = 0; i < count; i++)
-        addresses[i] = found[i];
-    return fill_hostent(addresses, count);
+    return fill_hostent(found, count);
 }
 
 hostent *gethostbyaddr(const char *addr, int len, int type)
