@@ -52,10 +52,10 @@ void setResultNone(hl_entry *e) {
     e->busy = 0;
 }
 
-void setInitial(hl_entry *e) {
+// Releases the name and resets the result; the address is the caller's.
+void releaseHost(hl_entry *e) {
     free(e->name);
     e->name = nullptr;
-    e->address[0] = '\0';
     e->resp = HL_RESP_NONE;
     e->vn = -1;
     e->stratum = -1;
@@ -63,6 +63,11 @@ void setInitial(hl_entry *e) {
     copyCut(e->code, "-", HL_FIELD_MAX);
     e->resolve_error = 0;
     renewEntry(e);
+}
+
+void setInitial(hl_entry *e) {
+    releaseHost(e);
+    e->address[0] = '\0';
 }
 
 } // namespace
@@ -75,16 +80,8 @@ void initHl(void) {
 
 void clearHl(void) {
     for (hl_entry &e : hl_table) {
-        free(e.name);
-        e.name = nullptr;
+        releaseHost(&e);
         if (e.address[0] != '-') copyCut(e.address, "-", HL_FIELD_MAX);
-        e.resp = HL_RESP_NONE;
-        e.vn = -1;
-        e.stratum = -1;
-        e.shift = 0.0;
-        copyCut(e.code, "-", HL_FIELD_MAX);
-        e.resolve_error = 0;
-        renewEntry(&e);
     }
 }
 
@@ -248,17 +245,8 @@ void deleteHl(int k) {
     // the one released.
     free(hl_table[k].name);
     for (int i = k; i < n - 1; i++) {
-        hl_entry &to = hl_table[i];
-        const hl_entry &from = hl_table[i + 1];
-        to.name = from.name;
-        memcpy(to.address, from.address, sizeof to.address);
-        to.resp = from.resp;
-        to.shift = from.shift;
-        to.vn = from.vn;
-        to.stratum = from.stratum;
-        memcpy(to.code, from.code, sizeof to.code);
-        to.resolve_error = from.resolve_error;
-        renewEntry(&to);
+        hl_table[i] = hl_table[i + 1];
+        renewEntry(&hl_table[i]);
     }
     hl_entry &last = hl_table[n - 1];
     last.name = nullptr;
