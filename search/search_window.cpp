@@ -317,9 +317,7 @@ LRESULT CALLBACK searchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND: command(hwnd, LOWORD(wParam)); return 0;
     case WM_CLOSE:
         if (searchWin.searchState != 0) {
-            searchWin.searchState = 0;
-            requestSearchStop();
-            InvalidateRect(hwnd, nullptr, TRUE);
+            stopCommand(hwnd);
             MessageBoxA(nullptr, "stop_searchthread done.", "info", MB_OK);
         }
         PostQuitMessage(0);
