@@ -2,7 +2,6 @@
 // commands, timeout entry, host label, elapsed-time clock and message loop.
 #include "search/search_window.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -272,7 +271,6 @@ void timeoutCommand(HWND hwnd) {
     } else if (firstNonDigit(text) >= 0) {
         searchWin.timeoutBoxState = -1;
     } else {
-        errno = 0;
         long value = strtol(text, nullptr, 10);
         if (value > INT_MAX) value = INT_MAX;
         if (value < 1) value = 1;
