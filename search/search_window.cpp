@@ -151,8 +151,10 @@ void createWindowContents(HWND hwnd) {
     HDC dc = GetDC(hwnd);
     GetTextMetricsA(dc, &tm);
     ReleaseDC(hwnd, dc);
-    int W = tm.tmAveCharWidth;
-    int H = tm.tmHeight;
+    // The metrics come from the window's font alone, so the resize below
+    // leaves them as they are.
+    const int W = tm.tmAveCharWidth;
+    const int H = tm.tmHeight;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     const int defaultWidth = rect.right - rect.left;
@@ -165,11 +167,6 @@ void createWindowContents(HWND hwnd) {
     const int WH = rect.bottom - rect.top;
 
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongA(hwnd, GWL_HINSTANCE));
-    dc = GetDC(hwnd);
-    GetTextMetricsA(dc, &tm);
-    ReleaseDC(hwnd, dc);
-    W = tm.tmAveCharWidth;
-    H = tm.tmHeight;
     const int t = H / 3;
     const int w2 = W / 2;
     searchWin.W = W;
