@@ -60,10 +60,8 @@ protected:
 // The latest text drawn on the search window at exactly (x, y).
 bool textAt(HWND window, int x, int y, headless_op *found) {
     bool any = false;
-    headless_op op;
-    for (int i = 0; headless_op_at(i, &op); i++) {
-        if ((op.kind == HEADLESS_TEXT_OUT || op.kind == HEADLESS_DRAW_TEXT) && op.target == window && op.x == x &&
-            op.y == y) {
+    for (const headless_op &op : opsOn(window)) {
+        if ((op.kind == HEADLESS_TEXT_OUT || op.kind == HEADLESS_DRAW_TEXT) && op.x == x && op.y == y) {
             *found = op;
             any = true;
         }
