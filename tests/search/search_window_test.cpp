@@ -50,6 +50,15 @@ protected:
     bool waitBlockedOn(const char *address) {
         return pumpUntil([address] { return fake_blocked_on() == address; });
     }
+    // Exactly one message box was shown, as given.
+    void expectOneBox(const char *text, const char *caption, HWND owner) {
+        ASSERT_EQ(headless_box_count(), 1);
+        headless_box box;
+        ASSERT_TRUE(headless_box_at(0, &box));
+        EXPECT_STREQ(box.text, text);
+        EXPECT_STREQ(box.caption, caption);
+        EXPECT_EQ(box.owner, owner);
+    }
     // Lets the blocked exchange go on and waits until it has moved on.
     void releaseFrom(const char *address) {
         fake_release();
@@ -489,12 +498,7 @@ TEST_F(SearchWindow, ALogThatCannotBeOpenedIsReportedAndTheSearchGoesOn) {
     blockAt("192.0.2.16");
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
-    ASSERT_EQ(headless_box_count(), 1);
-    headless_box box;
-    ASSERT_TRUE(headless_box_at(0, &box));
-    EXPECT_STREQ(box.text, "cannot w-open 192.0.2.14.txt");
-    EXPECT_STREQ(box.caption, "error");
-    EXPECT_EQ(box.owner, window);
+    ASSERT_NO_FATAL_FAILURE(expectOneBox("cannot w-open 192.0.2.14.txt", "error", window));
     ASSERT_TRUE(waitBlockedOn("192.0.2.16"));
     EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)).substr(0, 10), "192.0.2.15");
 }
@@ -537,12 +541,7 @@ TEST_F(SearchWindow, ExitWhileSearchingShowsRunning) {
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
     headless_menu(window, SEARCH_ID_EXIT);
-    ASSERT_EQ(headless_box_count(), 1);
-    headless_box box;
-    ASSERT_TRUE(headless_box_at(0, &box));
-    EXPECT_STREQ(box.text, "RUNNING");
-    EXPECT_STREQ(box.caption, "Info");
-    EXPECT_EQ(box.owner, window);
+    ASSERT_NO_FATAL_FAILURE(expectOneBox("RUNNING", "Info", window));
     EXPECT_EQ(headless_find_window(SEARCH_WINDOW_CLASS), window);
     EXPECT_EQ(searchWin.searchState, 1);
 }
@@ -563,12 +562,7 @@ TEST_F(SearchWindow, CloseWhileSearchingStopsAndQuits) {
     ASSERT_TRUE(waitBlockedOn("192.0.2.15"));
     headless_close(window);
     EXPECT_EQ(searchWin.searchState, 0);
-    ASSERT_EQ(headless_box_count(), 1);
-    headless_box box;
-    ASSERT_TRUE(headless_box_at(0, &box));
-    EXPECT_STREQ(box.text, "stop_searchthread done.");
-    EXPECT_STREQ(box.caption, "info");
-    EXPECT_EQ(box.owner, nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectOneBox("stop_searchthread done.", "info", nullptr));
     // The window stays; the loop ends.
     EXPECT_EQ(headless_find_window(SEARCH_WINDOW_CLASS), window);
     MSG msg;
