@@ -50,12 +50,11 @@ int createRows(HWND window, HINSTANCE instance)
 {
     rowsWindow = window;
     const main_layout *l = &mainLayout;
-    int y = l->headerY + l->rowHeight;
     for (int r = 0; r < MAIN_ROWS; r++) {
         for (const row_control_spec &c : rowControls) {
             const column_span &span = l->columns[c.column];
             c.slots[r] = CreateWindowExA(0, c.className, c.text, WS_CHILD | WS_VISIBLE | c.style,
-                                         span.x, y, span.width, l->rowHeight, window,
+                                         span.x, rowTop(l, r), span.width, l->rowHeight, window,
                                          (HMENU)(uintptr_t)(c.base + r), instance, nullptr);
             if (!c.slots[r]) {
                 char label[64];
@@ -63,10 +62,9 @@ int createRows(HWND window, HINSTANCE instance)
                 MessageBoxA(window, label, "error", MB_ICONWARNING);
             }
         }
-        y += l->rowHeight;
     }
     InvalidateRect(window, nullptr, TRUE);
-    return y;
+    return l->rowsBottom;
 }
 
 // A control that could not be created is simply skipped.

@@ -103,11 +103,9 @@ static void createMain(HWND window, const CREATESTRUCTA *cs)
 
     TEXTMETRICA tm = readMetrics(window);
     mainInstance = cs ? cs->hInstance : nullptr;
-    MoveWindow(window, 0, 0, 100 * tm.tmAveCharWidth, 28 * tm.tmHeight, TRUE);
-
-    tm = readMetrics(window);
     mainLayout = computeMainLayout(tm.tmAveCharWidth, tm.tmHeight);
     const main_layout &l = mainLayout;
+    MoveWindow(window, 0, 0, l.windowWidth, l.windowHeight, TRUE);
 
     createControl(window, mainInstance, "BUTTON", "Prev", l.prev, ID_PREV, "PREV BT");
     createControl(window, mainInstance, "BUTTON", "Next", l.next, ID_NEXT, "NEXT BT");
