@@ -14,6 +14,7 @@
 
 #include "ntp/address_text.h"
 #include "platform/ui/ui.h"
+#include "support/ascii_class.h"
 #include "support/safe_format.h"
 #include "support/tokenizer.h"
 
@@ -24,10 +25,6 @@ enum {
     CWD_SHOWN = 256,           // characters of the current folder in the box
     LINE_BUFFER_SIZE = 1024,   // one formatted line and its NUL
 };
-
-bool isAsciiAlnum(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // ---- Reading ------------------------------------------------------------------
 
@@ -59,9 +56,8 @@ int readLine(FILE *file, char line[HOST_LINE_MAX + 3]) {
 // followed by one is a name written with blanks in it. Anything else (a
 // comment, an empty or indented line, a national character) is skipped.
 bool lineHoldsHost(const char *line) {
-    const unsigned char first = static_cast<unsigned char>(line[0]);
-    if (isAsciiAlnum(first)) return true;
-    return first == '"' && isAsciiAlnum(static_cast<unsigned char>(line[1]));
+    if (is_ascii_alnum(line[0])) return true;
+    return line[0] == '"' && is_ascii_alnum(line[1]);
 }
 
 // Decimal value by atoi's rules (leading digits, 0 without any), clamped to

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/ui/ui.h"
+#include "support/ascii_class.h"
 
 hl_entry hl_table[HL_TABLE_SIZE];
 
@@ -26,10 +27,6 @@ void copyCut(char *dst, const char *src, size_t max) {
         }
     }
     dst[n] = '\0';
-}
-
-bool isAsciiAlnum(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 hl_entry *entryAt(int i) { return hlIndexValid(i) ? &hl_table[i] : nullptr; }
@@ -196,7 +193,7 @@ char hlAddressMark(int i) {
 
 int hlNameStartsAlnum(int i) {
     const hl_entry *e = entryAt(i);
-    return e != nullptr && e->name != nullptr && isAsciiAlnum(static_cast<unsigned char>(e->name[0]));
+    return e != nullptr && e->name != nullptr && is_ascii_alnum(e->name[0]);
 }
 
 void addToHlShift(int i, double seconds) {

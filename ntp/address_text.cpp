@@ -5,21 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/ascii_class.h"
+
 namespace {
 
 const uint32_t ALL_ONES_ADDRESS = 0xFFFFFFFFu;
-
-// ASCII classes on the byte value, so a byte of 0x80 or above (a negative
-// char) is simply neither.
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_letter(char c)
-{
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
-
-bool is_letter_or_digit(char c) { return is_letter(c) || is_digit(c); }
 
 // A part's value is kept only up to this, so a run of any length of digits
 // neither overflows nor passes.
@@ -64,16 +54,16 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
     int count = 0;
     const char *p = text;
     for (;;) {
-        if (!is_digit(*p))
+        if (!is_ascii_digit(*p))
             return false;
         uint64_t value = 0;
         if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
             p += 2;
-            if (!is_digit(*p) && !((*p >= 'a' && *p <= 'f') || (*p >= 'A' && *p <= 'F')))
+            if (!is_ascii_digit(*p) && !((*p >= 'a' && *p <= 'f') || (*p >= 'A' && *p <= 'F')))
                 return false;
             for (;; ++p) {
                 int digit;
-                if (is_digit(*p))
+                if (is_ascii_digit(*p))
                     digit = *p - '0';
                 else if (*p >= 'a' && *p <= 'f')
                     digit = *p - 'a' + 10;
@@ -87,7 +77,7 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
             }
         } else {
             unsigned base = *p == '0' ? 8 : 10;
-            for (; is_digit(*p); ++p) {
+            for (; is_ascii_digit(*p); ++p) {
                 unsigned digit = static_cast<unsigned>(*p - '0');
                 if (digit >= base)
                     return false;
@@ -130,7 +120,7 @@ int isIpv4Text(const char *text)
         return 0;
     size_t length = 0;
     for (const char *p = text; *p != '\0'; ++p, ++length) {
-        if (!is_digit(*p) && *p != '.')
+        if (!is_ascii_digit(*p) && *p != '.')
             return 0;
     }
     if (length < 7)
@@ -157,11 +147,11 @@ int isHostNameText(const char *text)
         return 0;
     for (const char *p = text; *p != '\0'; ++p) {
         bool joiner = *p == '.' || *p == '-';
-        if (!joiner && !is_letter_or_digit(*p))
+        if (!joiner && !is_ascii_alnum(*p))
             return 0;
         if (p[1] == '\0')
-            return is_letter(*p) ? 1 : 0;
-        if (joiner && !is_letter_or_digit(p[1]))
+            return is_ascii_letter(*p) ? 1 : 0;
+        if (joiner && !is_ascii_alnum(p[1]))
             return 0;
     }
     return 0;
@@ -175,7 +165,7 @@ int isPrivateAddress(const char *text)
         return 1;
     if (strncmp(text, "172.", 4) == 0) {
         // Each test stops at the NUL of a short text before the next index.
-        if (!is_digit(text[4]) || !is_digit(text[5]) || text[6] != '.')
+        if (!is_ascii_digit(text[4]) || !is_ascii_digit(text[5]) || text[6] != '.')
             return 0;
         int second = (text[4] - '0') * 10 + (text[5] - '0');
         return second >= 16 && second <= 31 ? 1 : 0;
