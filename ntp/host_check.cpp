@@ -17,10 +17,10 @@ void checkHl(int i) {
     clearResultHl(i);
     ntp_result result{};
     const int rc = ntproto(hlAddressOf(i), &result, timeoutMs > 0 ? timeoutMs : 1);
-    if (rc == 0) {
+    if (rc == NTPROTO_OK) {
         const hl_entry summary = ntp_summarize(start_ms, result);
         storeHlResult(i, &summary);
-    } else if (rc == 10) {
+    } else if (rc == NTPROTO_TIMEOUT) {
         markHlTimeout(i);
     } else {
         char message[128];
