@@ -135,27 +135,23 @@ resolve_start startResolveName(int index, HWND window, int page_top) {
 
     setHlBusy(index, 1);
     pending_generation[index] = generation;
-    name_request *request = new (std::nothrow) name_request{};
+    name_request asked{};
+    asked.index = index;
+    asked.window = window;
+    asked.page_top = page_top;
+    asked.generation = generation;
+    snprintf(asked.name, sizeof asked.name, "%s", hlName(index));
+    name_request *request = new (std::nothrow) name_request(asked);
     if (request != nullptr) {
-        request->index = index;
-        request->window = window;
-        request->page_top = page_top;
-        request->generation = generation;
-        snprintf(request->name, sizeof request->name, "%s", hlName(index));
         if (startThread(nameWorker, request)) return RESOLVE_STARTED;
         delete request;
     }
     // No worker: the look-up failed, as one that may succeed later does.
-    name_request failed{};
-    failed.index = index;
-    failed.window = window;
-    failed.page_top = page_top;
-    failed.generation = generation;
-    failed.error = wsock::WSATRY_AGAIN;
+    asked.error = wsock::WSATRY_AGAIN;
     name_request *outer = sending_here;
-    sending_here = &failed;
+    sending_here = &asked;
     SendMessageA(window, WM_RESOLVE_FAILED, static_cast<WPARAM>(index), page_top);
-    if (sending_here == &failed) applyOutcome(&failed); // the procedure did not take it
+    if (sending_here == &asked) applyOutcome(&asked); // the procedure did not take it
     sending_here = outer;
     return RESOLVE_NOT_STARTED;
 }
