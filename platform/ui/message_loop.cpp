@@ -10,6 +10,15 @@ void run_input(const ui_input *in) {
     if (ui_input_handle(in, &msg)) DispatchMessageA(&msg);
 }
 
+// The calling thread as one of its loops starts: sends to it are served
+// again.
+std::shared_ptr<ui_thread> loop_thread() {
+    std::shared_ptr<ui_thread> t = ui_current_thread(true);
+    std::lock_guard<std::mutex> guard(ui_core().lock);
+    t->loops_ended = false;
+    return t;
+}
+
 void fill(MSG *msg, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     *msg = MSG{};
     msg->hwnd = hwnd;
@@ -149,11 +158,7 @@ BOOL GetMessageA(MSG *msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    std::shared_ptr<ui_thread> t = ui_current_thread(true);
-    {
-        std::lock_guard<std::mutex> guard(ui_core().lock);
-        t->loops_ended = false;
-    }
+    std::shared_ptr<ui_thread> t = loop_thread();
     for (;;) {
         int wait_ms, ran = 0;
         int r = ui_next_message(t.get(), msg, true, &wait_ms, &ran);
@@ -226,11 +231,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
 }
 
 void ui_modal_loop(bool (*done)(void *context), void *context) {
-    std::shared_ptr<ui_thread> t = ui_current_thread(true);
-    {
-        std::lock_guard<std::mutex> guard(ui_core().lock);
-        t->loops_ended = false;
-    }
+    std::shared_ptr<ui_thread> t = loop_thread();
     for (;;) {
         if (done(context)) return;
         MSG msg;
@@ -245,11 +246,7 @@ void ui_modal_loop(bool (*done)(void *context), void *context) {
 }
 
 int ui_pump(void) {
-    std::shared_ptr<ui_thread> t = ui_current_thread(true);
-    {
-        std::lock_guard<std::mutex> guard(ui_core().lock);
-        t->loops_ended = false;
-    }
+    std::shared_ptr<ui_thread> t = loop_thread();
     int count = 0;
     for (;;) {
         MSG msg;
