@@ -32,6 +32,15 @@ bool builtin_name(const std::string &lower_class) {
            lower_class == "sysipaddress32";
 }
 
+std::vector<HWND> children_of(HWND hwnd) {
+    ui_state &s = ui_core();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::vector<HWND> children;
+    for (auto &entry : s.windows)
+        if (entry.second->parent == hwnd) children.push_back(entry.second->handle);
+    return children;
+}
+
 COLORREF brush_colour_locked(HBRUSH brush, bool *has) {
     uintptr_t value = (uintptr_t)brush;
     *has = false;
@@ -259,13 +268,7 @@ BOOL DestroyWindow(HWND hwnd) {
         w->destroying = true;
     }
     ui_call_proc(hwnd, WM_DESTROY, 0, 0);
-    std::vector<HWND> children;
-    {
-        std::lock_guard<std::mutex> guard(s.lock);
-        for (auto &entry : s.windows)
-            if (entry.second->parent == hwnd) children.push_back(entry.second->handle);
-    }
-    for (HWND child : children) DestroyWindow(child);
+    for (HWND child : children_of(hwnd)) DestroyWindow(child);
     {
         std::lock_guard<std::mutex> guard(s.lock);
         for (auto it = s.timers.begin(); it != s.timers.end();)
@@ -302,14 +305,12 @@ BOOL UpdateWindow(HWND hwnd) {
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
     if (!w) return FALSE;
     bool paint;
-    std::vector<HWND> children;
     {
-        ui_state &s = ui_core();
-        std::lock_guard<std::mutex> guard(s.lock);
+        std::lock_guard<std::mutex> guard(ui_core().lock);
         paint = w->has_update && ui_visible_locked(w.get());
-        for (auto &entry : s.windows)
-            if (entry.second->parent == hwnd) children.push_back(entry.second->handle);
     }
+    // The children as they were before this window painted.
+    std::vector<HWND> children = children_of(hwnd);
     if (paint) ui_call_proc(hwnd, WM_PAINT, 0, 0);
     for (HWND child : children) UpdateWindow(child);
     return TRUE;
