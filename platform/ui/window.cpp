@@ -28,8 +28,8 @@ bool control_kind(const std::string &lower_class, DWORD style, bool ip_ready, ui
 }
 
 bool builtin_name(const std::string &lower_class) {
-    return lower_class == "button" || lower_class == "edit" || lower_class == "static" ||
-           lower_class == "sysipaddress32";
+    ui_kind unused;
+    return control_kind(lower_class, 0, true, &unused);
 }
 
 std::vector<HWND> children_of(HWND hwnd) {
