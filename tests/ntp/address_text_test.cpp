@@ -1,6 +1,7 @@
 // Tests of the address-text functions: isIpv4Text, isHostNameText,
 // isPrivateAddress, addressClass, textToAddr and addrToText.
 #include "ntp/address_text.h"
+#include "tests/platform/net/net_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -141,15 +142,6 @@ TEST(AddressClass, Cases)
     for (const ClassCase &c : cases)
         EXPECT_EQ(addressClass(c.text), c.expected) << "«" << c.text << "»";
     EXPECT_EQ(addressClass(nullptr), ' ');
-}
-
-uint32_t address_of(unsigned a, unsigned b, unsigned c, unsigned d)
-{
-    unsigned char bytes[4] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b),
-                              static_cast<unsigned char>(c), static_cast<unsigned char>(d)};
-    uint32_t address;
-    memcpy(&address, bytes, sizeof address);
-    return address;
 }
 
 TEST(TextToAddr, Cases)
