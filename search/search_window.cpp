@@ -173,11 +173,10 @@ void createWindowContents(HWND hwnd) {
     searchWin.H = H;
     searchWin.t = t;
     searchWin.w2 = w2;
-    searchWin.WW = WW;
-    searchWin.WH = WH;
 
-    searchWin.timeoutButton = makeControl(hwnd, instance, "BUTTON", SEARCH_ID_TIMEOUT_BUTTON, "timeout",
-                                          WS_BORDER, 20 * W, 8, 8 * W, H + t, nullptr);
+    // The buttons are only ever reached through their ids.
+    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_TIMEOUT_BUTTON, "timeout", WS_BORDER, 20 * W, 8, 8 * W, H + t,
+                nullptr);
     searchWin.timeoutBox = makeControl(hwnd, instance, "EDIT", SEARCH_ID_TIMEOUT_BOX,
                                        formatInt("%4d", searchTimeoutMs.load()), 0, 29 * W, 8, 5 * W, H,
                                        "TIMEOUT_E edit");
@@ -191,12 +190,12 @@ void createWindowContents(HWND hwnd) {
                                       "HOST STATIC");
     lookUpHostLabel(searchWin.startAddressText);
     const int buttonY = 8 + 6 * H + 4 * t;
-    searchWin.startButton = makeControl(hwnd, instance, "BUTTON", SEARCH_ID_START_UP, "Start(UP)", WS_BORDER,
-                                        10, buttonY, 11 * W, H + t, nullptr);
-    searchWin.downButton = makeControl(hwnd, instance, "BUTTON", SEARCH_ID_START_DOWN, "DOWN", WS_BORDER,
-                                       13 * W + 10, buttonY, 6 * W, H + t, nullptr);
-    searchWin.stopButton = makeControl(hwnd, instance, "BUTTON", SEARCH_ID_STOP, "Stop", WS_BORDER,
-                                       44 * W + 10, buttonY, 6 * W, H + t, nullptr);
+    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_START_UP, "Start(UP)", WS_BORDER, 10, buttonY, 11 * W, H + t,
+                nullptr);
+    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_START_DOWN, "DOWN", WS_BORDER, 13 * W + 10, buttonY, 6 * W,
+                H + t, nullptr);
+    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_STOP, "Stop", WS_BORDER, 44 * W + 10, buttonY, 6 * W, H + t,
+                nullptr);
     searchWin.currentAddress = makeControl(hwnd, instance, "SysIPAddress32", SEARCH_ID_CURRENT_ADDRESS, "",
                                            WS_BORDER, 10, 8 + 8 * H + 4 * t, 17 * W, H + t, "NOWIP EDIT");
     if (searchWin.currentAddress != nullptr)

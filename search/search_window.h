@@ -47,10 +47,8 @@ enum { SEARCH_START_TEXT_SIZE = 24 };
 // The window's state; window thread only.
 struct search_window_state {
     HWND window;
-    HWND timeoutButton, timeoutBox, startAddress, hostLabel;
-    HWND startButton, downButton, stopButton, currentAddress, results, packet;
+    HWND timeoutBox, startAddress, hostLabel, currentAddress, results, packet;
     int W, H, t, w2;  // average character width, text height, H / 3, W / 2
-    int WW, WH;       // outer size after the size adjustment
     int searchState;  // 0 idle, 1 searching up, 2 searching down
     int searchWindowReady;
     int timeoutBoxState;  // 0 accepted, 1 being edited, -1 rejected
