@@ -4,10 +4,10 @@
 // Explain window). No test here sends a packet: a check is made to fail
 // before it gets a socket, and a look-up before its worker starts.
 #include "main_window_fixture.h"
+#include "argument_recorder.h"
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -477,20 +477,12 @@ TEST_F(MainCommandsTest, AddressCellStartsASearchProcessAtTheAddress)
     open();
     std::string record = folder.path + "/args";
     std::string script = folder.path + "/stand-in";
-    writeFile(script, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + record +
-                          ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n");
-    chmod(script.c_str(), 0755);
+    writeArgumentRecorder(script, record);
     relaunchUseProgram(script.c_str());
 
     click(ID_ROW_IPV4 + 1);  // "-": nothing
     click(ID_ROW_IPV4 + 0);
-    std::string got;
-    for (int k = 0; k < 1000 && got.empty(); k++) {
-        got = fileText(record);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(got, "2\n-s\n192.0.2.1\n");
-    std::remove(record.c_str());
+    EXPECT_EQ(takeRecord(record), "2\n-s\n192.0.2.1\n");
     std::remove(script.c_str());
 }
 

@@ -3,18 +3,14 @@
 // program records them; the real executable is never started here).
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "app/relaunch.h"
+#include "argument_recorder.h"
 
 namespace {
 
@@ -31,11 +27,7 @@ protected:
         dir = pattern;
         script = dir + "/stand-in";
         record = dir + "/args";
-        std::ofstream out(script);
-        out << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '"
-            << record << ".tmp'\nmv '" << record << ".tmp' '" << record << "'\n";
-        out.close();
-        chmod(script.c_str(), 0755);
+        writeArgumentRecorder(script, record);
     }
 
     void TearDown() override
@@ -45,22 +37,6 @@ protected:
         std::remove(script.c_str());
         rmdir(dir.c_str());
     }
-
-    // What the stand-in recorded; empty when it did not run within 10 s.
-    std::string recorded()
-    {
-        for (int k = 0; k < 1000; k++) {
-            std::ifstream in(record);
-            if (in) {
-                std::stringstream all;
-                all << in.rdbuf();
-                std::remove(record.c_str());
-                return all.str();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return "";
-    }
 };
 
 TEST_F(RelaunchTest, AddressReachesTheProgramAsOneArgument)
@@ -69,7 +45,7 @@ TEST_F(RelaunchTest, AddressReachesTheProgramAsOneArgument)
     for (const char *address : addresses) {
         SCOPED_TRACE(address);
         ASSERT_EQ(startSearchProcess(script.c_str(), address), 0);
-        EXPECT_EQ(recorded(), std::string("2\n-s\n") + address + "\n");
+        EXPECT_EQ(takeRecord(record), std::string("2\n-s\n") + address + "\n");
     }
 }
 
@@ -77,7 +53,7 @@ TEST_F(RelaunchTest, RelaunchStartsTheProgramInPlaceOfItself)
 {
     relaunchUseProgram(script.c_str());
     relaunchSearch("127.0.0.5");
-    EXPECT_EQ(recorded(), "2\n-s\n127.0.0.5\n");
+    EXPECT_EQ(takeRecord(record), "2\n-s\n127.0.0.5\n");
 }
 
 TEST_F(RelaunchTest, MissingProgramIsReportedToTheCaller)
