@@ -6,6 +6,7 @@
 
 #include "ntp/address_text.h"
 #include "platform/clock/clock.h"
+#include "platform/net/winsock.h"
 
 namespace {
 
@@ -38,14 +39,8 @@ char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out
         fourCharacterCode(refid, code);
         snprintf(out, NTP_REFERENCE_TEXT_SIZE, "%s", code);
     } else if (stratum <= 15) {
-        if (version == 3) {
-            // The identifier's bytes in wire order are the address in network order.
-            const unsigned char wire[4] = {static_cast<unsigned char>(refid >> 24), static_cast<unsigned char>(refid >> 16),
-                                           static_cast<unsigned char>(refid >> 8), static_cast<unsigned char>(refid)};
-            uint32_t address;
-            memcpy(&address, wire, sizeof address);
-            addrToText(address, out);
-        }
+        // The identifier's bytes in wire order are the address in network order.
+        if (version == 3) addrToText(wsock::htonl(refid), out);
     } else {
         snprintf(out, NTP_REFERENCE_TEXT_SIZE, "Reserved st:%u ", stratum);
     }
