@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/net/winsock.h"
 #include "support/ascii_class.h"
 
 namespace {
@@ -109,9 +110,7 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
             return false;
         host_order |= parts[i] << (24 - 8 * i);
     }
-    unsigned bytes[4] = {static_cast<unsigned>(host_order >> 24) & 0xFF, static_cast<unsigned>(host_order >> 16) & 0xFF,
-                         static_cast<unsigned>(host_order >> 8) & 0xFF, static_cast<unsigned>(host_order) & 0xFF};
-    *address = address_from_bytes(bytes);
+    *address = wsock::htonl(static_cast<uint32_t>(host_order));
     return true;
 }
 
