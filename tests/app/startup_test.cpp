@@ -4,7 +4,6 @@
 #include "main_window_fixture.h"
 
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/startup.h"
@@ -76,15 +75,9 @@ TEST_F(StartupTest, WithoutTimerNoClockIsDrawn)
 
 TEST_F(StartupTest, DebugWindowOpensAndLogsTheStartLine)
 {
-    {
-        std::ofstream earlier("debugwin-out.txt");
-        earlier << "1: an earlier run\n";
-    }
+    writeFile("debugwin-out.txt", "1: an earlier run\n");
     EXPECT_EQ(runAndClose("-dw2", "Debugwin"), 0);
-    std::ifstream dump("debugwin-out.txt");
-    std::stringstream lines;
-    lines << dump.rdbuf();
-    EXPECT_EQ(lines.str(), "1: an earlier run\n1: debug lev = 2\n");
+    EXPECT_EQ(fileText("debugwin-out.txt"), "1: an earlier run\n1: debug lev = 2\n");
     EXPECT_EQ(debug_line_count(), 1);
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "diag/debug_log.h"
@@ -90,10 +89,7 @@ TEST_F(DebugLogTest, StartUpSequenceDependsOnlyOnTheLevelBeingAboveZero)
 
 TEST_F(DebugLogTest, DumpFileIsAppendedTo)
 {
-    {
-        std::ofstream earlier(DEBUG_DUMP_FILE);
-        earlier << "1: from an earlier run\n";
-    }
+    writeFile(DEBUG_DUMP_FILE, "1: from an earlier run\n");
     ASSERT_NE(open_window(), nullptr);
     debug_set_level(3);
     dput(3, "third");
