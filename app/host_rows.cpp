@@ -67,8 +67,7 @@ int createRows(HWND window, HINSTANCE instance)
     return l->rowsBottom;
 }
 
-// A control that could not be created is simply skipped.
-static void setText(HWND control, const char *text)
+void setRowText(HWND control, const char *text)
 {
     if (control)
         SetWindowTextA(control, text);
@@ -88,19 +87,19 @@ void refreshRow(int r, int i)
         return;
     if (!hlIndexValid(i)) {
         for (const row_control_spec &c : rowControls)
-            setText(c.slots[r], "");
+            setRowText(c.slots[r], "");
         return;
     }
-    setText(Mh.resolve[r], formatInt("%4d", i));
-    setText(Mh.host[r], hlName(i) ? hlName(i) : "");
-    setText(Mh.check[r], " ! ");
+    setRowText(Mh.resolve[r], formatInt("%4d", i));
+    setRowText(Mh.host[r], hlName(i) ? hlName(i) : "");
+    setRowText(Mh.check[r], " ! ");
     int valid = isIpv4Text(hlAddressOf(i));
-    setText(Mh.ipv4[r], "--ipv4--");
-    setText(Mh.respo[r], valid ? hlRespText(hlResp(i)) : "-");
-    setText(Mh.shift[r], hlResp(i) >= 0 && valid ? shiftText(hlShift(i)) : "-");
-    setText(Mh.vn[r], hlVnText(hlVn(i)));
-    setText(Mh.stratum[r], hlStratumText(hlStratum(i)));
-    setText(Mh.code[r], hlCode(i));
+    setRowText(Mh.ipv4[r], "--ipv4--");
+    setRowText(Mh.respo[r], valid ? hlRespText(hlResp(i)) : "-");
+    setRowText(Mh.shift[r], hlResp(i) >= 0 && valid ? shiftText(hlShift(i)) : "-");
+    setRowText(Mh.vn[r], hlVnText(hlVn(i)));
+    setRowText(Mh.stratum[r], hlStratumText(hlStratum(i)));
+    setRowText(Mh.code[r], hlCode(i));
 }
 
 void refreshRowGuarded(int r, int i)
@@ -131,11 +130,11 @@ void clearRowResults(int r)
 {
     if (r < 0 || r >= MAIN_ROWS)
         return;
-    setText(Mh.respo[r], "");
-    setText(Mh.shift[r], "");
-    setText(Mh.vn[r], "");
-    setText(Mh.stratum[r], "");
-    setText(Mh.code[r], "");
+    setRowText(Mh.respo[r], "");
+    setRowText(Mh.shift[r], "");
+    setRowText(Mh.vn[r], "");
+    setRowText(Mh.stratum[r], "");
+    setRowText(Mh.code[r], "");
 }
 
 const char *addressCellText(const char *address)

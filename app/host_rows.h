@@ -39,6 +39,10 @@ void refreshRowGuarded(int r, int i);
 void refreshRows(HWND window, int top);
 // Empties the response, shift, version, stratum and code cells of row r.
 void clearRowResults(int r);
+// Writes text into a row control; a control that could not be created is
+// simply skipped. Owner-drawn cells draw from the host table: for them a text
+// only makes them redraw.
+void setRowText(HWND control, const char *text);
 // WM_DRAWITEM of an owner-drawn row cell; top is the page top.
 void drawCell(const DRAWITEMSTRUCT *item, int top);
 

@@ -124,10 +124,7 @@ LRESULT resolveResult(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     int r = i - top;
     if (r < 0 || r >= MAIN_ROWS)
         return 0;
-    if (Mh.check[r])
-        SetWindowTextA(Mh.check[r], "");
-    if (Mh.ipv4[r])
-        SetWindowTextA(Mh.ipv4[r], "OK");
+    redrawSendAndAddress(r, "OK");
     // A dropped outcome (the entry was renamed, cleared or moved meanwhile)
     // must not lead to a check of whatever the entry now holds.
     if (message == WM_RESOLVED && applied == 1)

@@ -14,17 +14,10 @@
 #include "ntp/host_check.h"
 #include "ntp/resolve_workers.h"
 
-// The owner-drawn cells draw from the host table; a text only redraws them.
-static void redraw(HWND cell, const char *text)
+void redrawSendAndAddress(int r, const char *addressText)
 {
-    if (cell)
-        SetWindowTextA(cell, text);
-}
-
-static void redrawSendAndAddress(int r, const char *addressText)
-{
-    redraw(Mh.check[r], "");
-    redraw(Mh.ipv4[r], addressText);
+    setRowText(Mh.check[r], "");
+    setRowText(Mh.ipv4[r], addressText);
 }
 
 void resolveRow(HWND window, int r)
@@ -37,8 +30,8 @@ void resolveRow(HWND window, int r)
         setHlAddressFromName(i);
         redrawSendAndAddress(r, "OK");
     } else if (isHostNameText(name)) {
-        redraw(Mh.ipv4[r], "query DNS");
-        redraw(Mh.check[r], "");
+        setRowText(Mh.ipv4[r], "query DNS");
+        setRowText(Mh.check[r], "");
         startResolveName(i, window, pageTop);
     } else
         return;

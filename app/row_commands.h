@@ -31,6 +31,10 @@ void deleteRow(HWND window, int r);
 // meanwhile; then the quit is posted again so the program's own loop ends.
 void endLoopIfMainGone(HWND window);
 
+// Makes row r's send and address cells redraw, writing "" and addressText
+// into them (both draw from the host table, not from their texts).
+void redrawSendAndAddress(int r, const char *addressText);
+
 // Checks entry i, shown in row r, and shows the outcome. An error box of the
 // check runs its own loop, in which the user may page, delete or edit: the
 // row is refreshed only when the page and the entry are still those of the
