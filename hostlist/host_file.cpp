@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
 #include "ntp/address_text.h"
+#include "platform/file/file.h"
 #include "platform/ui/ui.h"
 #include "support/ascii_class.h"
 #include "support/safe_format.h"
@@ -92,10 +92,10 @@ void fillEntry(int a, char *const words[], int count) {
 void showOpenFailure(const char *path, int error) {
     char message[MESSAGE_SIZE];
     if (error == ENOENT) {
-        char folder[PATH_MAX];
-        const char *shown = getcwd(folder, sizeof folder);
-        if (shown != nullptr) folder[CWD_SHOWN] = '\0';
-        sprint_ss(message, sizeof message, "%s not exist in %s", path, shown);
+        std::error_code failed;
+        std::string folder = std::filesystem::current_path(failed).string();
+        if (folder.size() > CWD_SHOWN) folder.resize(CWD_SHOWN);
+        sprint_ss(message, sizeof message, "%s not exist in %s", path, failed ? nullptr : folder.c_str());
         MessageBoxA(nullptr, message, "Info", MB_OK);
         return;
     }
@@ -130,95 +130,31 @@ void showWriteFailure(const char *format, const char *path, int error) {
     MessageBoxA(nullptr, message, nullptr, MB_OK | MB_ICONWARNING);
 }
 
-// Writes all of text, going on after short writes.
-int writeAll(int fd, const char *text, size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, text, length);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        text += written;
-        length -= static_cast<size_t>(written);
-    }
-    return 0;
-}
-
-// Writes the line of every used entry. 0, or the errno of the failed write.
-int writeEntries(int fd) {
+// The lines of every used entry, each with its line break. 0, or EOVERFLOW
+// for an entry whose line does not fit a line.
+int hostLines(std::string *text) {
     char line[LINE_BUFFER_SIZE + 1];
     for (const hl_entry &entry : hl_table) {
         if (entry.name == nullptr) continue;
         const int length = formatHostLine(&entry, line, LINE_BUFFER_SIZE);
         if (length < 0) return EOVERFLOW;
         line[length] = '\n';
-        if (const int error = writeAll(fd, line, static_cast<size_t>(length) + 1)) return error;
+        text->append(line, static_cast<size_t>(length) + 1);
     }
     return 0;
 }
 
-// Opens a new file beside path, with a name no one else uses.
-int openTemporary(const char *path, char *temp, size_t size) {
-    for (int attempt = 0; attempt < 100; attempt++) {
-        snprintf(temp, size, "%s.%ld-%d.tmp", path, static_cast<long>(getpid()), attempt);
-        const int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
+// Writes the hosts with writer (file_replace or file_append_lines); a failure
+// shows open_format when the file could not be opened, else "cannot write".
+int writeHosts(const char *path, file_result (*writer)(const char *, const char *, size_t),
+               const char *open_format) {
+    std::string text;
+    file_result result{hostLines(&text), FILE_WRITING};
+    if (result.error == 0) result = writer(path, text.data(), text.size());
+    if (result.error == 0) return 0;
+    showWriteFailure(result.stage == FILE_OPENING ? open_format : "cannot write %s: error code=%d", path,
+                     result.error);
     return -1;
-}
-
-// Reads all of fd from its start into text. 0, or the errno of the failed read.
-int readAll(int fd, std::string *text) {
-    char buffer[4096];
-    off_t at = 0;
-    for (;;) {
-        const ssize_t got = pread(fd, buffer, sizeof buffer, at);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) return 0;
-        text->append(buffer, static_cast<size_t>(got));
-        at += got;
-    }
-}
-
-// Writes the lines over the file's old content and cuts it to their length.
-// 0, or the errno of the failed step.
-int rewrite(int fd) {
-    if (lseek(fd, 0, SEEK_SET) != 0) return errno;
-    int error = writeEntries(fd);
-    const off_t length = error == 0 ? lseek(fd, 0, SEEK_CUR) : -1;
-    if (error == 0 && length < 0) error = errno;
-    if (error == 0 && ftruncate(fd, length) != 0) error = errno;
-    if (error == 0 && fsync(fd) != 0) error = errno;
-    return error;
-}
-
-// Saving when no temporary file can be made beside path (the folder cannot
-// be written, folder_error says why) but the file itself may be written: it
-// is rewritten in place, and written back as it was if that fails.
-int saveInPlace(const char *path, int folder_error) {
-    const int fd = open(path, O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        showWriteFailure("cannot w-open %s: error code=%d", path, errno == ENOENT ? folder_error : errno);
-        return -1;
-    }
-    std::string old;
-    int error = readAll(fd, &old);
-    if (error == 0) {
-        error = rewrite(fd);
-        if (error != 0 && lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, old.data(), old.size()) == 0 &&
-            ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
-            fsync(fd);
-        }
-    }
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        showWriteFailure("cannot write %s: error code=%d", path, error);
-        return -1;
-    }
-    return 0;
 }
 
 } // namespace
@@ -274,47 +210,6 @@ int readHl(const char *path) {
     return 0;
 }
 
-int saveHl(const char *path) {
-    char temp[PATH_MAX + 64];
-    const int fd = path != nullptr ? openTemporary(path, temp, sizeof temp) : -1;
-    if (fd < 0 && path != nullptr && (errno == EACCES || errno == EPERM || errno == EROFS))
-        return saveInPlace(path, errno);
-    if (fd < 0) {
-        showWriteFailure("cannot w-open %s: error code=%d", path, path != nullptr ? errno : EINVAL);
-        return -1;
-    }
-    // Keep the access rights of the file being replaced.
-    struct stat old_file;
-    if (stat(path, &old_file) == 0 && S_ISREG(old_file.st_mode)) fchmod(fd, old_file.st_mode & 07777);
+int saveHl(const char *path) { return writeHosts(path, file_replace, "cannot w-open %s: error code=%d"); }
 
-    int error = writeEntries(fd);
-    if (error == 0 && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(temp, path) != 0) error = errno;
-    if (error != 0) {
-        unlink(temp);
-        showWriteFailure("cannot write %s: error code=%d", path, error);
-        return -1;
-    }
-    return 0;
-}
-
-int appendHl(const char *path) {
-    const int fd = path != nullptr ? open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666) : -1;
-    if (fd < 0) {
-        showWriteFailure("cannot a-open %s: error code=%d", path, path != nullptr ? errno : EINVAL);
-        return -1;
-    }
-    struct stat before;
-    const bool sized = fstat(fd, &before) == 0;
-    int error = writeEntries(fd);
-    if (error == 0 && fsync(fd) != 0) error = errno;
-    // Leave no half-written host at the end of the file.
-    if (error != 0 && sized && ftruncate(fd, before.st_size) != 0) { /* the write error is reported */ }
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        showWriteFailure("cannot write %s: error code=%d", path, error);
-        return -1;
-    }
-    return 0;
-}
+int appendHl(const char *path) { return writeHosts(path, file_append_lines, "cannot a-open %s: error code=%d"); }

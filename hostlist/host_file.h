@@ -25,15 +25,18 @@ enum { HOST_LINE_MAX = 1023 };
 // table is then as it was).
 int readHl(const char *path);
 
-// Writes every used entry to a temporary file beside path and renames it over
-// path once all of it is written, so a failed save leaves the old file as it
-// was. In a folder where no new file can be made, a file that may itself be
-// written is rewritten in place instead, and what it held is written back
-// when the new lines cannot be written whole. Returns 0 or -1.
+// Replaces what the file at path holds with the line of every used entry,
+// all or nothing (file_replace of platform/file): a file the user may not
+// write is refused with "cannot w-open %s: error code=%d", a symbolic link
+// stays a link to the saved file, and the file keeps its mode and owner. A
+// failed write shows "cannot write %s: error code=%d" and leaves the file as
+// it was. Returns 0 or -1.
 int saveHl(const char *path);
 
-// Writes every used entry after the file's existing lines; a failed write
-// takes the file back to its old length. Returns 0 or -1.
+// Writes every used entry after the file's existing lines, on a line of its
+// own when the file's last line has no line break. A file that cannot be
+// opened shows "cannot a-open %s: error code=%d"; a failed write takes the
+// file back to its old length. Returns 0 or -1.
 int appendHl(const char *path);
 
 // Formats the file line of one entry (without the line break) into out;

@@ -232,10 +232,10 @@ protected:
         }
         HostFileFaults::TearDown();
     }
-    void bind(const char *content) {
+    void bind(const char *content, bool read_only_folder = true) {
         writeFile((store + "/ntphosts.txt").c_str(), content);
         writeFile(file.c_str(), "");
-        makeReadOnly(hosts);
+        if (read_only_folder) makeReadOnly(hosts);
         ASSERT_EQ(mount((store + "/ntphosts.txt").c_str(), file.c_str(), nullptr, MS_BIND, nullptr), 0)
             << strerror(errno);
         ASSERT_EQ(chdir(hosts.c_str()), 0);
@@ -255,6 +255,19 @@ TEST_F(BoundHostFile, WritableFileInAReadOnlyFolderIsSaved) {
               "c.test 0 - -1        0.000 -1 -1 \n");
     EXPECT_EQ(folderEntries("."), std::vector<std::string>{"ntphosts.txt"});
     EXPECT_EQ(folderEntries(store.c_str()), std::vector<std::string>{"ntphosts.txt"});
+}
+
+// In a folder that may be written, a host file that is a mount point of its
+// own cannot be replaced by another file: it is written in place.
+TEST_F(BoundHostFile, FileMountedOfItsOwnIsSavedInPlace) {
+    bind(TWO_HOSTS, false);
+    open();
+    command(ID_SAVE_OVERWRITE);
+    EXPECT_EQ(headless_box_count(), 0) << allBoxes()[0].text;
+    const std::string saved = "a.test 0 127.0.0.5 20        0.125 4 2 GPS\nb.test 0 - -1        0.000 -1 -1 -\n";
+    EXPECT_EQ(fileText("ntphosts.txt"), saved);
+    EXPECT_EQ(fileText(store + "/ntphosts.txt"), saved);
+    EXPECT_EQ(folderEntries("."), std::vector<std::string>{"ntphosts.txt"});
 }
 
 // Rewritten in place, the new lines do not fit on the file's (full) file

@@ -145,6 +145,33 @@ TEST_F(HostFile, AppendTwiceAndReadTwiceDouble) {
     EXPECT_EQ(countHl(), 4);
 }
 
+TEST_F(HostFile, AppendStartsANewLineAfterAnUnfinishedLastLine) {
+    const std::string line = "pool-a 0 - -1        0.000 -1 -1 -\n";
+    const struct {
+        std::string before;
+        std::string after;
+        int hosts;
+    } cases[] = {
+        {"hand-written", "hand-written\n" + line, 2},
+        {"hand-written\r\n", "hand-written\r\n" + line, 2},
+        {"hand-written\n", "hand-written\n" + line, 2},
+        {"", line, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        initHl();
+        addHostEntry("pool-a", "-");
+        writeFile(path, c.before);
+        ASSERT_EQ(appendHl(path.c_str()), 0);
+        EXPECT_EQ(fileText(path), c.after);
+        initHl();
+        ASSERT_EQ(readHl(path.c_str()), 0);
+        EXPECT_EQ(countHl(), c.hosts);
+        EXPECT_STREQ(hlName(c.hosts - 1), "pool-a");
+    }
+    EXPECT_EQ(headless_box_count(), 0);
+}
+
 TEST_F(HostFile, StopsAtAFullTableWithOneBox) {
     std::string text;
     for (int i = 0; i < 1100; i++) text += "h" + std::to_string(i) + "\n";
@@ -212,8 +239,7 @@ TEST_F(HostFile, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(boxText(box(1)), expected);
 }
 
-TEST_F(HostFile, SaveThatCannotRenameKeepsWhatWasThere) {
-    // A folder stands where the file would go: the rename over it fails.
+TEST_F(HostFile, AFolderWhereTheFileWouldGoIsKept) {
     ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     writeFile(path + "/keep", "kept");
     addHostEntry("a", "10.0.0.1");
@@ -221,7 +247,7 @@ TEST_F(HostFile, SaveThatCannotRenameKeepsWhatWasThere) {
     EXPECT_EQ(fileText(path + "/keep"), "kept");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
     ASSERT_EQ(headless_box_count(), 1);
-    EXPECT_EQ(boxText(box(0)), "cannot write " + path + ": error code=21"); // EISDIR
+    EXPECT_EQ(boxText(box(0)), "cannot w-open " + path + ": error code=21"); // EISDIR
 }
 
 TEST_F(HostFile, TheFourFailureBoxes) {
