@@ -28,24 +28,36 @@ enum {
 
 // ---- Reading ------------------------------------------------------------------
 
+// The UTF-8 byte-order mark some editors put at the start of a file.
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
 // Reads one line into line (at most HOST_LINE_MAX characters after its
-// trailing CR and LF are removed). Returns 1 for a line, 0 at the end of the
-// file, -1 for a line too long (it is consumed whole).
-int readLine(FILE *file, char line[HOST_LINE_MAX + 3]) {
+// trailing CR and LF are removed); on the first line, a leading byte-order
+// mark is dropped. Returns 1 for a line, 0 at the end of the file, -1 for a
+// line too long (it is consumed whole). A failed read sets *read_error to
+// its error code where it happens, as later calls may change errno.
+int readLine(FILE *file, bool first, char line[HOST_LINE_MAX + 3], int *read_error) {
     // Room for HOST_LINE_MAX characters, a CR and one more that marks the
     // line as too long.
     const int keep = HOST_LINE_MAX + 2;
+    const int mark = static_cast<int>(sizeof BYTE_ORDER_MARK - 1);
     int length = 0;
+    int taken = 0;
     bool too_long = false;
     int c = getc(file);
-    if (c == EOF) return 0;
     while (c != EOF && c != '\n') {
         if (length < keep)
             line[length++] = static_cast<char>(c);
         else
             too_long = true;
+        if (++taken == mark && first && memcmp(line, BYTE_ORDER_MARK, mark) == 0) length = 0;
         c = getc(file);
     }
+    if (c == EOF && ferror(file)) {
+        if (*read_error == 0) *read_error = errno != 0 ? errno : EIO;
+        return 0;
+    }
+    if (c == EOF && taken == 0) return 0;
     line[length] = '\0';
     chop_newline(line);
     if (too_long || strlen(line) > HOST_LINE_MAX) return -1;
@@ -63,7 +75,6 @@ bool lineHoldsHost(const char *line) {
 // Decimal value by atoi's rules (leading digits, 0 without any), clamped to
 // the range of int instead of overflowing.
 int parseInt(const char *text) {
-    errno = 0;
     const long value = strtol(text, nullptr, 10);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
@@ -182,7 +193,10 @@ int readHl(const char *path) {
     char line[HOST_LINE_MAX + 3];
     char *words[SPLIT_ARGS_MAX_WORDS];
     int got;
-    while ((got = readLine(file, line)) != 0) {
+    int read_error = 0;
+    bool first = true;
+    while ((got = readLine(file, first, line, &read_error)) != 0) {
+        first = false;
         if (got < 0 || !lineHoldsHost(line)) continue;
         const int count = split_args(skip_white(line), words);
         // A first word that unquotes to nothing (a lone «"x») names no host;
@@ -199,7 +213,7 @@ int readHl(const char *path) {
         if (newHlEntry(a) != 0) break;
         fillEntry(a, words, count < 8 ? count : 8);
     }
-    const int read_error = ferror(file) ? errno : 0;
+    if (read_error == 0 && ferror(file)) read_error = EIO;
     fclose(file);
     if (read_error != 0) {
         // Take back what was added, so a failed read leaves the table as it was.

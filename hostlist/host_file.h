@@ -19,10 +19,11 @@ constexpr const char HOST_FILE_NAME[] = "ntphosts.txt";
 // Longest line read, without its line break; a longer line is skipped whole.
 enum { HOST_LINE_MAX = 1023 };
 
-// Appends the hosts of the file after the entries already in hl_table. Stops
-// at a full table with the box "host table full: %d hosts, rest of %s
-// ignored". Returns 0, or -1 when the file could not be opened or read (the
-// table is then as it was).
+// Appends the hosts of the file after the entries already in hl_table; a
+// UTF-8 byte-order mark at the start of the file is skipped. Stops at a full
+// table with the box "host table full: %d hosts, rest of %s ignored".
+// Returns 0, or -1 when the file could not be opened or any read of it
+// failed (the table is then as it was).
 int readHl(const char *path);
 
 // Replaces what the file at path holds with the line of every used entry,

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -170,6 +174,96 @@ TEST_F(HostFile, AppendStartsANewLineAfterAnUnfinishedLastLine) {
         EXPECT_STREQ(hlName(c.hosts - 1), "pool-a");
     }
     EXPECT_EQ(headless_box_count(), 0);
+}
+
+// Some editors begin a file with the UTF-8 byte-order mark; it is no part of
+// the first line.
+TEST_F(HostFile, ALeadingByteOrderMarkIsSkipped) {
+    const struct {
+        const char *what;
+        std::string text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"before a host", "\xEF\xBB\xBFpool-a\npool-b\n", {"pool-a", "pool-b"}},
+        {"before a saved line", "\xEF\xBB\xBFpool-a 0 - 12 0.5 4 2 GPS\r\n", {"pool-a"}},
+        {"before a comment", "\xEF\xBB\xBF# mine\npool-b\n", {"pool-b"}},
+        {"on a later line", "pool-a\n\xEF\xBB\xBFpool-b\n", {"pool-a"}},
+        {"alone", "\xEF\xBB\xBF", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        initHl();
+        writeFile(path, c.text);
+        ASSERT_EQ(readHl(path.c_str()), 0);
+        std::vector<std::string> names;
+        for (int i = 0; i < countHl(); i++) names.push_back(hlName(i));
+        EXPECT_EQ(names, c.names);
+        // What was read is what the next save keeps.
+        ASSERT_EQ(saveHl(path.c_str()), 0);
+        initHl();
+        ASSERT_EQ(readHl(path.c_str()), 0);
+        EXPECT_EQ(countHl(), static_cast<int>(c.names.size()));
+    }
+    EXPECT_EQ(hlResp(0), -1);
+    EXPECT_EQ(headless_box_count(), 0);
+}
+
+std::atomic<bool> interrupted{false};
+void noteInterrupt(int) { interrupted = true; }
+
+// True while the thread sleeps in a read.
+bool blockedInRead(long tid) {
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    const std::string stat = fileText(task + "/stat");
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S') return false;
+    return fileText(task + "/syscall").rfind(std::to_string(SYS_read) + " ", 0) == 0;
+}
+
+template <typename Ready> bool waitUntil(Ready ready) {
+    for (int k = 0; k < 5000 && !ready(); k++) usleep(1000);
+    return ready();
+}
+
+// A read that fails once (here interrupted by a signal, from a pipe) and is
+// followed by a clean end of the file: the failure is reported and the hosts
+// read so far are taken back, also when a line was parsed in between.
+TEST_F(HostFile, AReadErrorIsReportedThoughTheFileThenEnds) {
+    const std::string fifo = dir + "/hosts.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = open(fifo.c_str(), O_RDWR); // the reader's open then does not wait
+    ASSERT_GE(writer, 0);
+    // A last line without its line break: the reader holds it when the next
+    // read fails.
+    ASSERT_EQ(write(writer, "pool-a 0 - 5", 12), 12);
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = noteInterrupt; // no SA_RESTART: the read fails with EINTR
+    sigaction(SIGUSR1, &action, &previous);
+    interrupted = false;
+
+    std::atomic<long> tid{0};
+    std::atomic<bool> done{false};
+    int rc = 0;
+    std::thread reader([&] {
+        tid = syscall(SYS_gettid);
+        rc = readHl(fifo.c_str());
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return tid != 0 && blockedInRead(tid); }));
+    pthread_kill(reader.native_handle(), SIGUSR1);
+    EXPECT_TRUE(waitUntil([&] { return interrupted.load(); }));
+    // The reader stops at the failure, or waits for more: the end of the
+    // file comes now.
+    waitUntil([&] { return done || blockedInRead(tid); });
+    close(writer);
+    reader.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(countHl(), 0);
+    ASSERT_EQ(headless_box_count(), 1);
+    EXPECT_EQ(boxText(box(0)), "cannot read " + fifo + ": error code=4"); // EINTR
 }
 
 TEST_F(HostFile, StopsAtAFullTableWithOneBox) {
