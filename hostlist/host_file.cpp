@@ -33,9 +33,9 @@ constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
 // Reads one line into line (at most HOST_LINE_MAX characters after its
 // trailing CR and LF are removed); on the first line, a leading byte-order
-// mark is dropped. Returns 1 for a line, 0 at the end of the file, -1 for a
-// line too long (it is consumed whole). A failed read sets *read_error to
-// its error code where it happens, as later calls may change errno.
+// mark is dropped. Returns 1 for a line, 0 at the end of the file or after a
+// failed read, -1 for a line too long (it is consumed whole). A failed read
+// sets *read_error to its error code at once, as later calls may change errno.
 int readLine(FILE *file, bool first, char line[HOST_LINE_MAX + 3], int *read_error) {
     // Room for HOST_LINE_MAX characters, a CR and one more that marks the
     // line as too long.
