@@ -1,8 +1,9 @@
-// fuzz/ntp_reply_fuzz: the reply decoder and the reply summary on arbitrary
-// datagrams. The input is the datagram as the exchange receives it: one
-// shorter than a packet is refused there before decoding, so only the rest
-// is decoded, from a block of exactly the packet's size so that any read
-// beyond it is caught. The summary then gets the decoded fields; the clock
+// fuzz/ntp_reply_fuzz: the test that a datagram answers the request, the
+// reply decoder and the reply summary on arbitrary datagrams. The input is the datagram as the exchange receives it. Every
+// datagram is put to the answer test (from a block of exactly its size, so
+// that any read beyond it is caught); one shorter than a packet never
+// answers and is never decoded, the rest is decoded from a block of exactly
+// the packet's size. The summary then gets the decoded fields; the clock
 // readings around the exchange come from the datagram's bytes after the
 // packet when it has them (fixed ones otherwise), so that response times
 // across a wrap of the millisecond counter and any delay are tried too.
@@ -44,6 +45,27 @@ clock_readings readings_of(const uint8_t *datagram, size_t size)
     return r;
 }
 
+// The answer test against a nonce that the datagram gives back and one it
+// does not: only a packet-sized datagram in server mode with the nonce in
+// its originate answers.
+void check_answers(const uint8_t *data, size_t size)
+{
+    const int length = size > 1024 ? 1024 : static_cast<int>(size);
+    uint8_t *datagram = static_cast<uint8_t *>(malloc(length > 0 ? static_cast<size_t>(length) : 1));
+    if (datagram == nullptr)
+        abort();
+    memcpy(datagram, data, static_cast<size_t>(length));
+    const bool server_reply = length >= NTP_PACKET_SIZE && (datagram[0] & 7) == 4;
+    uint8_t nonce[NTP_NONCE_SIZE] = {1, 2, 3, 4, 5, 6, 7, 8};
+    if (length >= NTP_PACKET_SIZE) {
+        memcpy(nonce, datagram + 24, NTP_NONCE_SIZE);
+        FUZZ_CHECK(ntp_reply_answers(datagram, length, nonce) == (server_reply ? 1 : 0));
+        nonce[NTP_NONCE_SIZE - 1] ^= 0x40;
+    }
+    FUZZ_CHECK(ntp_reply_answers(datagram, length, nonce) == 0);
+    free(datagram);
+}
+
 ntp_result check_decode(const uint8_t *datagram)
 {
     uint8_t *packet = static_cast<uint8_t *>(malloc(NTP_PACKET_SIZE));
@@ -59,6 +81,8 @@ ntp_result check_decode(const uint8_t *datagram)
     FUZZ_CHECK(result.version == ((packet[0] >> 3) & 7));
     FUZZ_CHECK(result.stratum == packet[1]);
     FUZZ_CHECK(result.refid == big_endian_u32(packet + 12));
+    FUZZ_CHECK(result.leap == packet[0] >> 6);
+    FUZZ_CHECK(result.no_transmit == (big_endian_u32(packet + 40) == 0 && big_endian_u32(packet + 44) == 0));
     // Any transmit stamp lands on 1970..2106 in steps of 1/1024 s.
     FUZZ_CHECK(std::isfinite(result.transmit) && result.transmit >= 0 && result.transmit < 4294967296.0);
     FUZZ_CHECK(result.transmit * 1024 == std::floor(result.transmit * 1024));
@@ -100,6 +124,7 @@ void check_summary(ntp_result result, const clock_readings &clock)
     FUZZ_CHECK(strnlen(reference, NTP_REFERENCE_TEXT_SIZE) < NTP_REFERENCE_TEXT_SIZE);
     FUZZ_CHECK(shows_safely(reference));
     FUZZ_CHECK(strncmp(summary.code, reference, HL_FIELD_MAX) == 0);
+
 }
 
 } // namespace
@@ -113,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     FUZZ_CHECK(fake_clock);
 
+    check_answers(data, size);
     if (size < NTP_PACKET_SIZE)
         return 0;
     const ntp_result result = check_decode(data);

@@ -1,9 +1,10 @@
-// ntp/exchange: ntproto, one request and one reply over a UDP socket, with
-// its result codes and last-error text.
+// ntp/exchange: ntproto, one request and the one reply to it over a UDP
+// socket, with its result codes and last-error text.
 #include "ntp/exchange.h"
 
 #include "ntp/address_text.h"
 #include "platform/net/winsock.h"
+#include "platform/random/random.h"
 
 #include <climits>
 #include <cstdarg>
@@ -45,47 +46,75 @@ int receive_failure(int wsa_error)
     return NTPROTO_RECEIVE;
 }
 
-// Waits for the reply and receives it; the number of bytes, or -1 with the
-// code in *code. The socket is non-blocking, so a readiness without data
-// (which poll may report) sends us back to the wait with the time left
-// instead of blocking in the receive.
-int wait_and_receive(wsock::SOCKET s, int timeout_ms, int *code)
+// A nonce no one can guess, fresh for every exchange. Never all zero: a
+// blank reply or an echo of a request carries zeros in its originate field.
+bool make_nonce(uint8_t nonce[NTP_NONCE_SIZE])
+{
+    for (int attempt = 0; attempt < 4; attempt++) {
+        if (random_fill(nonce, NTP_NONCE_SIZE) != 0)
+            return false;
+        for (int k = 0; k < NTP_NONCE_SIZE; k++)
+            if (nonce[k] != 0)
+                return true;
+    }
+    return false;
+}
+
+// Waits for the reply to the request that carried nonce and receives it;
+// the number of bytes, or -1 with the code in *code. Every other datagram is
+// dropped and the wait goes on, always towards the one deadline set at its
+// start, so no stream of datagrams can make it longer. The socket is
+// non-blocking, so a readiness without data (which poll may report) also
+// just sends us back to the wait with the time left.
+int wait_for_reply(wsock::SOCKET s, const uint8_t nonce[NTP_NONCE_SIZE], int timeout_ms, int *code)
 {
     const DWORD start = timeGetTime();
     int left = timeout_ms > 0 ? timeout_ms : 0;
+    // Bytes of the latest datagram dropped for being too short to be a
+    // reply: a broken server is told apart from a silent one.
+    int short_length = -1;
     for (;;) {
         wsock::fd_set readable;
         wsock::fd_set_clear(&readable);
         wsock::fd_set_add(s, &readable);
         const wsock::timeval tv = {left / 1000, (left % 1000) * 1000L};
         const int ready = wsock::select(0, &readable, nullptr, nullptr, &tv);
-        if (ready == 0) {
-            set_error("timeout");
-            *code = NTPROTO_TIMEOUT;
-            return -1;
-        }
+        if (ready == 0)
+            break;
         if (ready < 0) {
             *code = receive_failure(wsock::WSAGetLastError());
             return -1;
         }
         if (wsock::__WSAFDIsSet(s, &readable)) {
             const int got = wsock::recv(s, receive_buffer, sizeof receive_buffer, 0);
-            if (got >= 0)
-                return got;
-            const int err = wsock::WSAGetLastError();
-            if (err != wsock::WSAEWOULDBLOCK) {
-                *code = receive_failure(err);
-                return -1;
+            if (got >= 0) {
+                if (ntp_reply_answers(reinterpret_cast<const uint8_t *>(receive_buffer), got, nonce))
+                    return got;
+                if (got < NTP_PACKET_SIZE)
+                    short_length = got;
+            } else {
+                const int err = wsock::WSAGetLastError();
+                // A datagram larger than the buffer is no reply to a 48-byte
+                // request either: dropped like the rest.
+                if (err != wsock::WSAEWOULDBLOCK && err != wsock::WSAEMSGSIZE) {
+                    *code = receive_failure(err);
+                    return -1;
+                }
             }
         }
         const int elapsed = static_cast<int>(timeGetTime() - start);
         left = timeout_ms - elapsed;
-        if (left <= 0) {
-            set_error("timeout");
-            *code = NTPROTO_TIMEOUT;
-            return -1;
-        }
+        if (left <= 0)
+            break;
     }
+    if (short_length >= 0) {
+        set_error("recv: short reply (%d bytes)", short_length);
+        *code = NTPROTO_RECEIVE;
+    } else {
+        set_error("timeout");
+        *code = NTPROTO_TIMEOUT;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -93,7 +122,13 @@ int wait_and_receive(wsock::SOCKET s, int timeout_ms, int *code)
 int ntproto(const char *address_text, ntp_result *result, int timeout_ms)
 {
     set_error("unknown");
-    const ntp_packet request = ntp_build_request(3);
+    // Without a nonce the reply could not be told from a forgery: no request.
+    uint8_t nonce[NTP_NONCE_SIZE];
+    if (!make_nonce(nonce)) {
+        set_error("cannot get random nonce");
+        return NTPROTO_SEND;
+    }
+    const ntp_packet request = ntp_build_request(3, nonce);
     memcpy(send_buffer, request.bytes, sizeof send_buffer);
     // A text that does not convert leaves 255.255.255.255, which connect
     // refuses; the exchange goes on and fails there.
@@ -131,15 +166,9 @@ int ntproto(const char *address_text, ntp_result *result, int timeout_ms)
     }
 
     int code = NTPROTO_OK;
-    const int got = wait_and_receive(s, timeout_ms, &code);
-    if (got < 0)
+    if (wait_for_reply(s, nonce, timeout_ms, &code) < 0)
         return finish(s, code);
     const double t4 = pc_seconds();
-    if (got < NTP_PACKET_SIZE) {
-        // Never decode what an earlier reply left in the buffer.
-        set_error("recv: short reply (%d bytes)", got);
-        return finish(s, NTPROTO_RECEIVE);
-    }
 
     ntp_result reply;
     reply.delay = ntp_delay_ms(t1, t4);

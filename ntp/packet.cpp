@@ -1,4 +1,4 @@
-// ntp/packet: request bytes, reply fields, timestamp conversion, the PC
+// ntp/packet: request bytes, the reply test, reply fields, timestamp conversion, the PC
 // clock reading, and delay and offset arithmetic.
 #include "ntp/packet.h"
 
@@ -20,7 +20,7 @@ const uint64_t unix_epoch_units = 116444736000000000ull;
 
 }  // namespace
 
-ntp_packet ntp_build_request(int version)
+ntp_packet ntp_build_request(int version, const uint8_t nonce[NTP_NONCE_SIZE])
 {
     ntp_packet p;
     memset(p.bytes, 0, sizeof p.bytes);
@@ -33,15 +33,28 @@ ntp_packet ntp_build_request(int version)
     p.bytes[13] = 0x56;
     p.bytes[14] = 0x34;
     p.bytes[15] = 0x12;
+    memcpy(p.bytes + 40, nonce, NTP_NONCE_SIZE);
     return p;
+}
+
+int ntp_reply_answers(const uint8_t *bytes, int length, const uint8_t nonce[NTP_NONCE_SIZE])
+{
+    if (length < NTP_PACKET_SIZE)
+        return 0;
+    if ((bytes[0] & 7) != 4)
+        return 0;
+    return memcmp(bytes + 24, nonce, NTP_NONCE_SIZE) == 0;
 }
 
 void ntp_decode_reply(const uint8_t *bytes, ntp_result *result)
 {
+    static const uint8_t zero[8] = {};
+    result->leap = bytes[0] >> 6;
     result->version = (bytes[0] >> 3) & 7;
     result->stratum = bytes[1];
     result->refid = big_endian_u32(bytes + 12);
     result->transmit = ntp_ts_seconds(bytes + 40);
+    result->no_transmit = memcmp(bytes + 40, zero, sizeof zero) == 0;
 }
 
 double ntp_ts_seconds(const uint8_t *timestamp)

@@ -1,12 +1,17 @@
-// ntp/packet: the 48-byte NTP client request, the fields read from a reply,
-// NTP timestamps on the engine's time scale (PC seconds: seconds since
+// ntp/packet: the 48-byte NTP client request with its nonce, the test that
+// a datagram is the reply to it, the fields read from a reply, NTP timestamps on the engine's time scale (PC seconds: seconds since
 // 1970-01-01 UTC, millisecond resolution), and delay and offset of one
 // exchange.
 #pragma once
 
 #include <cstdint>
 
-enum { NTP_PACKET_SIZE = 48 };
+enum {
+    NTP_PACKET_SIZE = 48,
+    // Random bytes in the request's transmit timestamp; a server copies them
+    // into the originate timestamp of its reply.
+    NTP_NONCE_SIZE = 8,
+};
 
 // The decoded outcome of one exchange.
 struct ntp_result {
@@ -16,6 +21,8 @@ struct ntp_result {
     uint8_t stratum;   // stratum of the reply
     uint32_t refid;    // reference identifier, first byte on the wire most significant
     double transmit;   // transmit timestamp of the reply, PC seconds
+    int32_t leap;      // leap indicator of the reply, 0..3; 3: the server is not synchronised
+    uint8_t no_transmit;  // 1 when the reply's transmit timestamp is all zero: it gave no time
 };
 
 struct ntp_packet {
@@ -24,11 +31,21 @@ struct ntp_packet {
 
 // The client request: leap indicator 3, the low three bits of version, mode
 // 3; poll 4, precision -6, the reference identifier 0x12345678 stored
-// little-endian, everything else zero.
-ntp_packet ntp_build_request(int version);
+// little-endian, the nonce in the transmit timestamp (offset 40), everything
+// else zero.
+ntp_packet ntp_build_request(int version, const uint8_t nonce[NTP_NONCE_SIZE]);
 
-// Reads version, stratum, refid and transmit from the first 48 bytes of a
-// reply; delay and offset are left as they are. Validates nothing.
+// 1 when a datagram of length bytes is the reply to the request that carried
+// nonce: at least 48 bytes, mode 4 (server), and the nonce in its originate
+// timestamp (offset 24). Anything else (a forgery that cannot know the
+// nonce, a late reply to an earlier request, an echo of the request, another
+// mode, a short datagram) gives 0.
+int ntp_reply_answers(const uint8_t *bytes, int length, const uint8_t nonce[NTP_NONCE_SIZE]);
+
+// Reads leap indicator, version, stratum, refid and transmit from the first
+// 48 bytes of a reply, and whether its transmit timestamp is all zero; delay
+// and offset are left as they are. Whether the reply answers the request is
+// ntp_reply_answers's question, whether it is a time source the summary's.
 void ntp_decode_reply(const uint8_t *bytes, ntp_result *result);
 
 // An 8-byte NTP timestamp (seconds since 1900, 32-bit fraction, both

@@ -1,13 +1,12 @@
 // Fault table of the main window's checks, inside the network sandbox: the
 // user clicks a row's send cell (or its number) and the server misbehaves —
-// stays silent, refuses, replies short, replies with noise or with hostile
-// fields, replies only after the timeout — or the row is deleted while its
-// name is being looked up. Each row states what the user then sees in the
-// row and in boxes, and that the other hosts and the saved host file lose
-// nothing.
+// stays silent, refuses, replies short, replies with noise, echoes the
+// request, replies with hostile fields, replies only after the timeout — or
+// the row is deleted while its name is being looked up. Each row states what
+// the user then sees in the row and in boxes, and that the other hosts and
+// the saved host file lose nothing.
 #include "fault_fixture.h"
 
-#include <ctime>
 #include <regex>
 
 #include "ntp/value_text.h"
@@ -65,20 +64,23 @@ struct check_fault {
     const char *savedLine;
 };
 
+constexpr char TIMED_OUT_LINE[] = "127.0.0.5 0 127.0.0.5 -10        0.000 -1 -1 ";
+constexpr char CLEARED_LINE[] = "127.0.0.5 0 127.0.0.5 -1        0.000 -1 -1 ";
+
 const check_fault CHECK_FAULTS[] = {
-    {"silent server", true, RESPOND_SILENT, 0, 2, 0, nullptr, "timeout", "-", "-", "",
-     "127.0.0.5 0 127.0.0.5 -10        0.000 -1 -1 "},
+    {"silent server", true, RESPOND_SILENT, 0, 2, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE},
     {"refused", false, RESPOND_ANSWER, 0, 2, 0, "rc=11:recv: Connection reset by peer.", " - ", "-", "-", "",
-     "127.0.0.5 0 127.0.0.5 -1        0.000 -1 -1 "},
+     CLEARED_LINE},
+    // A broken server is still told apart from a silent one.
     {"short reply", true, RESPOND_SHORT, 20, 2, 0, "rc=11:recv: short reply (20 bytes)", " - ", "-", "-", "",
-     "127.0.0.5 0 127.0.0.5 -1        0.000 -1 -1 "},
+     CLEARED_LINE},
     {"empty datagram", true, RESPOND_SHORT, 0, 2, 0, "rc=11:recv: short reply (0 bytes)", " - ", "-", "-", "",
-     "127.0.0.5 0 127.0.0.5 -1        0.000 -1 -1 "},
-    // The responder's noise is a fixed sequence: its first 48 bytes read as
-    // version 7, mode 2, stratum 171 and a transmit time in October 1981.
-    {"garbage, 48 bytes", true, RESPOND_GARBAGE, 48, 0, 0, nullptr, nullptr, "X", "E", "Reserved st:171 ", nullptr},
-    {"garbage, 1024 bytes", true, RESPOND_GARBAGE, 1024, 0, 0, nullptr, nullptr, "X", "E", "Reserved st:171 ",
-     nullptr},
+     CLEARED_LINE},
+    // Noise and an echo of the request do not give the request's nonce back:
+    // no answer, the server counts as silent.
+    {"noise, 48 bytes", true, RESPOND_GARBAGE, 48, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE},
+    {"noise, 1024 bytes", true, RESPOND_GARBAGE, 1024, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE},
+    {"echo of the request", true, RESPOND_ECHO, 0, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE},
     // A reference code of a quote, a line feed, an apostrophe and "A".
     {"hostile reference code", true, RESPOND_ANSWER, 0, 1, 0x220A2741u, nullptr, nullptr, "4", "1", "...A",
      nullptr},
@@ -134,9 +136,10 @@ TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
     }
 }
 
-// The garbage row's shift is what its transmit time says: the PC would be
-// set back to October 1981.
-TEST_F(CheckFaults, GarbageReadsAsAReplyFromNineteenEightyOne) {
+// Noise from the server's address is never an answer: the check ends as a
+// timeout, and there is no shift to pick that would set the PC clock back
+// to what the noise's transmit bytes say (October 1981).
+TEST_F(CheckFaults, NoiseIsNeverAnAnswer) {
     writeFile("ntphosts.txt", HOST_FILE);
     responder_config config = responder_defaults("127.0.0.5");
     config.behaviour = RESPOND_GARBAGE;
@@ -144,8 +147,12 @@ TEST_F(CheckFaults, GarbageReadsAsAReplyFromNineteenEightyOne) {
     serve(config);
     open();
     click(ID_ROW_CHECK + 0);
-    const double transmit = 0x99D639A7u - 2208988800.0;  // seconds since 1970
-    EXPECT_NEAR(hlShift(0), transmit - static_cast<double>(time(nullptr)), 5.0);
+    EXPECT_EQ(hlResp(0), HL_RESP_TIMEOUT);
+    EXPECT_EQ(hlShift(0), 0.0);
+    EXPECT_EQ(cellText(child(ID_ROW_SHIFT + 0)), "-");
+    click(ID_ROW_SHIFT + 0);
+    EXPECT_EQ(pendingShift, 0.0);
+    EXPECT_EQ(headless_box_count(), 0);
 }
 
 // A reply that comes after the timeout belongs to the check that gave up on

@@ -1,12 +1,15 @@
-// Tests of ntp/exchange inside the network sandbox: every result code with
-// its exact text against the scripted responder, failures that leave the
-// caller's result alone, the wait (timeout, late replies, signals), the own
-// host name, descriptor hygiene over many exchanges, and agreement with
-// ntpdig against chronyd.
+// Tests of ntp/exchange inside the network sandbox: the nonce of every
+// request, which datagram counts as the reply (and that every other one is
+// dropped without lengthening the wait), every result code with its exact
+// text against the scripted responder, failures that leave the caller's
+// result alone, the wait (timeout, late replies, signals), the own host
+// name, descriptor hygiene over many exchanges, and agreement with ntpdig
+// against chronyd.
 #include "ntp/exchange.h"
 
 #include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
+#include "platform/random/random.h"
 #include "tests/common/signal_pester.h"
 #include "tests/sandbox/chronyd.h"
 #include "tests/sandbox/ntpdig.h"
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -70,24 +74,28 @@ protected:
 };
 
 struct AnswerCase {
-    uint8_t stratum, version;
+    uint8_t stratum, version, leap;
     uint32_t refid;
     double server_ahead_s;
 };
 
+// Whether an answer may set the clock is the summary's question: the
+// exchange takes and decodes every reply to its request.
 TEST_F(Exchange, DecodesWhatTheServerAnswers)
 {
     const AnswerCase cases[] = {
-        {1, 3, 0x50505300u, 2.5},     // "PPS", the server 2.5 s ahead
-        {2, 4, 0x7F000001u, -3600.25},  // the address of its source, an hour behind
-        {255, 7, 0x4C4F434Cu, 0.0},
-        {0, 0, 0x52415445u, 86400.0 * 3},  // "RATE", a kiss of death is decoded too
+        {1, 3, 0, 0x50505300u, 2.5},       // "PPS", the server 2.5 s ahead
+        {2, 4, 1, 0x7F000001u, -3600.25},  // the address of its source, an hour behind
+        {255, 7, 0, 0x4C4F434Cu, 0.0},
+        {0, 0, 3, 0x52415445u, 86400.0 * 3},  // "RATE", a kiss of death is decoded too
+        {3, 4, 3, 0x7F000001u, 0.0},          // not synchronised
     };
     for (const AnswerCase &c : cases) {
         SCOPED_TRACE(c.refid);
         responder_config config = responder_defaults("127.0.0.5");
         config.stratum = c.stratum;
         config.version = c.version;
+        config.leap = c.leap;
         config.refid = c.refid;
         config.offset_s = c.server_ahead_s;
         serve(config);
@@ -98,6 +106,8 @@ TEST_F(Exchange, DecodesWhatTheServerAnswers)
         EXPECT_EQ(r.stratum, c.stratum);
         EXPECT_EQ(r.version, c.version);
         EXPECT_EQ(r.refid, c.refid);
+        EXPECT_EQ(r.leap, c.leap);
+        EXPECT_EQ(r.no_transmit, 0);
         EXPECT_GE(r.delay, 0);
         EXPECT_LT(r.delay, 500);
         // PC minus server, off by at most half the round trip plus the cuts
@@ -106,15 +116,147 @@ TEST_F(Exchange, DecodesWhatTheServerAnswers)
     }
 }
 
-TEST_F(Exchange, SendsTheVersionThreeRequest)
+TEST_F(Exchange, SendsTheVersionThreeRequestWithAFreshNonce)
 {
     serve(responder_defaults("127.0.0.5"));
-    ntp_result r;
-    ASSERT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
-    uint8_t request[1024];
-    ASSERT_EQ(responder_last_request(server, request), NTP_PACKET_SIZE);
-    const ntp_packet expected = ntp_build_request(3);
-    EXPECT_EQ(memcmp(request, expected.bytes, NTP_PACKET_SIZE), 0);
+    const uint8_t zero[NTP_NONCE_SIZE] = {};
+    const ntp_packet fixed = ntp_build_request(3, zero);
+    std::set<std::string> nonces;
+    for (int i = 0; i < 50; i++) {
+        ntp_result r;
+        ASSERT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
+        uint8_t request[1024];
+        ASSERT_EQ(responder_last_request(server, request), NTP_PACKET_SIZE);
+        EXPECT_EQ(memcmp(request, fixed.bytes, 40), 0);
+        EXPECT_NE(memcmp(request + 40, zero, NTP_NONCE_SIZE), 0);
+        nonces.insert(std::string(reinterpret_cast<const char *>(request + 40), NTP_NONCE_SIZE));
+    }
+    EXPECT_EQ(nonces.size(), 50u);
+}
+
+// Narrows the sandbox's local ports to one, so that every exchange's socket
+// gets the port of the one before it; the range as it was comes back after.
+class OneLocalPort {
+public:
+    OneLocalPort()
+    {
+        narrowed = sandbox_local_port_range(&first, &last) && sandbox_set_local_port_range(40123, 40123);
+    }
+    ~OneLocalPort()
+    {
+        if (narrowed)
+            sandbox_set_local_port_range(first, last);
+    }
+    bool narrowed = false;
+
+private:
+    int first = 0, last = 0;
+};
+
+struct ReplyCase {
+    const char *name;
+    responder_config config;
+    // The exchange before this one gave up on its reply, which then comes
+    // while this one waits, to the same local port.
+    bool previous_gave_up;
+    int timeout_ms;
+    int code;
+    const char *text;
+    int stratum;  // of the reply taken, for code 0
+};
+
+responder_config replying(responder_behaviour b, int delay_ms = 0, int reply_bytes = 0)
+{
+    responder_config c = responder_defaults("127.0.0.5");
+    c.behaviour = b;
+    c.delay_ms = delay_ms;
+    c.reply_bytes = reply_bytes;
+    return c;
+}
+
+responder_config in_mode(uint8_t mode)
+{
+    responder_config c = responder_defaults("127.0.0.5");
+    c.mode = mode;
+    return c;
+}
+
+responder_config counting_late(int delay_ms)
+{
+    responder_config c = replying(RESPOND_LATE, delay_ms);
+    c.count_in_stratum = true;
+    return c;
+}
+
+// A datagram counts as the reply only when it is at least a packet long, in
+// server mode and gives the request's nonce back; every other one is
+// dropped and the wait goes on for the rest of the timeout.
+TEST_F(Exchange, OnlyTheReplyToThisRequestCounts)
+{
+    const ReplyCase cases[] = {
+        {"a proper server", replying(RESPOND_ANSWER), false, 1000, NTPROTO_OK, "unknown", 2},
+        {"wrong originate", replying(RESPOND_WRONG_ORIGINATE), false, 300, NTPROTO_TIMEOUT, "timeout", 0},
+        {"echo of the request", replying(RESPOND_ECHO), false, 300, NTPROTO_TIMEOUT, "timeout", 0},
+        {"mode 0", in_mode(0), false, 300, NTPROTO_TIMEOUT, "timeout", 0},
+        {"mode 3", in_mode(3), false, 300, NTPROTO_TIMEOUT, "timeout", 0},
+        {"mode 5", in_mode(5), false, 300, NTPROTO_TIMEOUT, "timeout", 0},
+        {"mode 6", in_mode(6), false, 300, NTPROTO_TIMEOUT, "timeout", 0},
+        {"mode 7", in_mode(7), false, 300, NTPROTO_TIMEOUT, "timeout", 0},
+        {"noise of 300 bytes", replying(RESPOND_GARBAGE, 0, 300), false, 300, NTPROTO_TIMEOUT, "timeout", 0},
+        {"short reply only", replying(RESPOND_SHORT, 0, 47), false, 300, NTPROTO_RECEIVE,
+         "recv: short reply (47 bytes)", 0},
+        {"empty datagram only", replying(RESPOND_SHORT, 0, 0), false, 300, NTPROTO_RECEIVE,
+         "recv: short reply (0 bytes)", 0},
+        {"short noise only", replying(RESPOND_GARBAGE, 0, 12), false, 300, NTPROTO_RECEIVE,
+         "recv: short reply (12 bytes)", 0},
+        {"a wrong reply, then the right one", replying(RESPOND_WRONG_THEN_RIGHT, 50), false, 1000, NTPROTO_OK,
+         "unknown", 2},
+        // Request 1 (stratum 2) is given up at 100 ms; its reply comes at
+        // 300 ms, while this exchange waits on the same port, and is dropped.
+        // This exchange's own reply (stratum 3) comes at about 600 ms.
+        {"a late reply of the exchange before", counting_late(300), true, 2000, NTPROTO_OK, "unknown", 3},
+    };
+    for (const ReplyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(c.config);
+        OneLocalPort one_port;
+        if (c.previous_gave_up) {
+            ASSERT_TRUE(one_port.narrowed);
+            ntp_result given_up;
+            ASSERT_EQ(ntproto("127.0.0.5", &given_up, 100), NTPROTO_TIMEOUT);
+        }
+        ntp_result r = untouched_result();
+        const auto start = steady_clock::now();
+        EXPECT_EQ(ntproto("127.0.0.5", &r, c.timeout_ms), c.code);
+        const auto elapsed = steady_clock::now() - start;
+        EXPECT_STREQ(ntproto_error_text(), c.text);
+        if (c.code == NTPROTO_OK) {
+            EXPECT_EQ(r.stratum, c.stratum);
+            EXPECT_EQ(r.refid, 0x47505300u);
+            EXPECT_NEAR(r.offset, 0.0, r.delay / 2000.0 + 0.003);  // not the forger's 59 minutes
+        } else {
+            EXPECT_TRUE(same_result(r, untouched_result()));
+            // The wait went on after the drop (the millisecond tick that
+            // measures it may end it a fraction of a millisecond early).
+            EXPECT_GE(elapsed, milliseconds(c.timeout_ms - 1));
+        }
+        EXPECT_EQ(responder_requests(server), c.previous_gave_up ? 2 : 1);  // never retried
+    }
+}
+
+// Replies that are no reply keep coming for far longer than the timeout:
+// the wait still ends at its one deadline.
+TEST_F(Exchange, DroppedDatagramsNeverLengthenTheWait)
+{
+    serve(replying(RESPOND_WRONG_STREAM, 3000));
+    ntp_result r = untouched_result();
+    const auto start = steady_clock::now();
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 300), NTPROTO_TIMEOUT);
+    const auto elapsed = steady_clock::now() - start;
+    EXPECT_STREQ(ntproto_error_text(), "timeout");
+    EXPECT_GE(elapsed, milliseconds(299));
+    EXPECT_LT(elapsed, milliseconds(2500));
+    EXPECT_GT(responder_forged(server), 10);  // many came and were dropped
 }
 
 TEST_F(Exchange, TakesTheClockJustBeforeConnectAndRightAfterTheReply)
@@ -158,12 +300,8 @@ TEST_F(Exchange, FailuresGiveTheirCodeAndTextAndLeaveTheResult)
         {"late", behaving(RESPOND_LATE, 400, 0), "127.0.0.5", 100, NTPROTO_TIMEOUT, "timeout"},
         {"refused", behaving(RESPOND_ANSWER, 0, 0), "127.0.0.3", 1000, NTPROTO_RECEIVE,
          "recv: Connection reset by peer."},
-        {"short", behaving(RESPOND_SHORT, 0, 47), "127.0.0.5", 1000, NTPROTO_RECEIVE,
+        {"short", behaving(RESPOND_SHORT, 0, 47), "127.0.0.5", 100, NTPROTO_RECEIVE,
          "recv: short reply (47 bytes)"},
-        {"empty", behaving(RESPOND_SHORT, 0, 0), "127.0.0.5", 1000, NTPROTO_RECEIVE,
-         "recv: short reply (0 bytes)"},
-        {"garbage short", behaving(RESPOND_GARBAGE, 0, 12), "127.0.0.5", 1000, NTPROTO_RECEIVE,
-         "recv: short reply (12 bytes)"},
     };
     const responder_config good_config = responder_defaults("127.0.0.6");
     responder *good = responder_start(&good_config);
@@ -189,19 +327,9 @@ TEST_F(Exchange, AfterAFullReplyAShortOneIsStillAFailure)
     ASSERT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
     serve(behaving(RESPOND_SHORT, 0, 20));
     r = untouched_result();
-    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_RECEIVE);
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 200), NTPROTO_RECEIVE);
     EXPECT_STREQ(ntproto_error_text(), "recv: short reply (20 bytes)");
     EXPECT_TRUE(same_result(r, untouched_result()));
-}
-
-TEST_F(Exchange, GarbageOfFullLengthIsDecodedLikeAnyReply)
-{
-    serve(behaving(RESPOND_GARBAGE, 0, 300));
-    ntp_result r = untouched_result();
-    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
-    EXPECT_STREQ(ntproto_error_text(), "unknown");
-    EXPECT_GE(r.version, 0);
-    EXPECT_LE(r.version, 7);
 }
 
 TEST_F(Exchange, NothingGoesToTheUnspecifiedOrBroadcastAddress)
@@ -234,8 +362,11 @@ TEST_F(Exchange, FailuresOfTheSystemCallsGiveTheirCodes)
         {wsock::NET_CONNECT, wsock::WSAENETUNREACH, NTPROTO_CONNECT, "error in connect"},
         {wsock::NET_SEND, wsock::WSAENOBUFS, NTPROTO_SEND, "fatal error has occured in send"},
         {wsock::NET_SELECT, wsock::WSAENETDOWN, NTPROTO_RECEIVE, "recv: WSAerr=10050,Winerr=10050"},
-        {wsock::NET_RECV, wsock::WSAEMSGSIZE, NTPROTO_RECEIVE, "recv: WSAerr=10040,Winerr=10040"},
+        {wsock::NET_RECV, wsock::WSAENOBUFS, NTPROTO_RECEIVE, "recv: WSAerr=10055,Winerr=10055"},
         {wsock::NET_RECV, wsock::WSAECONNRESET, NTPROTO_RECEIVE, "recv: Connection reset by peer."},
+        // A datagram too large for the buffer is no reply to a 48-byte
+        // request: dropped, and the reply behind it is taken.
+        {wsock::NET_RECV, wsock::WSAEMSGSIZE, NTPROTO_OK, "unknown"},
     };
     const int descriptors = open_descriptors();
     for (const InjectedCase &c : cases) {
@@ -244,11 +375,28 @@ TEST_F(Exchange, FailuresOfTheSystemCallsGiveTheirCodes)
         ntp_result r = untouched_result();
         EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), c.code);
         EXPECT_STREQ(ntproto_error_text(), c.text);
-        EXPECT_TRUE(same_result(r, untouched_result()));
+        if (c.code != NTPROTO_OK) {
+            EXPECT_TRUE(same_result(r, untouched_result()));
+        }
         EXPECT_EQ(open_descriptors(), descriptors);
     }
     // Only the exchanges whose send went out reached the server.
-    EXPECT_EQ(responder_requests(server), 3);
+    EXPECT_EQ(responder_requests(server), 4);
+}
+
+TEST_F(Exchange, NoRequestWithoutARandomNonce)
+{
+    serve(responder_defaults("127.0.0.5"));
+    const int descriptors = open_descriptors();
+    random_fail_next();
+    ntp_result r = untouched_result();
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_SEND);
+    EXPECT_STREQ(ntproto_error_text(), "cannot get random nonce");
+    EXPECT_TRUE(same_result(r, untouched_result()));
+    EXPECT_EQ(open_descriptors(), descriptors);
+    EXPECT_EQ(responder_requests(server), 0);
+    // The next exchange has its nonce again.
+    EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_OK);
 }
 
 TEST_F(Exchange, NoDescriptorLeftIsCode1)
@@ -307,14 +455,20 @@ TEST_F(Exchange, DescriptorsStayTheSameOverAThousandExchanges)
         const char *address;
         int code;
     } rounds[] = {
-        {"127.0.0.5", NTPROTO_OK}, {"127.0.0.3", NTPROTO_RECEIVE}, {"127.0.0.6", NTPROTO_RECEIVE},
-        {"0.0.0.0", NTPROTO_CONNECT},
+        {"127.0.0.5", NTPROTO_OK}, {"127.0.0.3", NTPROTO_RECEIVE}, {"0.0.0.0", NTPROTO_CONNECT},
     };
     const int descriptors = open_descriptors();
     int wrong = 0;
     for (int i = 0; i < 1000; i++) {
         ntp_result r;
-        wrong += ntproto(rounds[i % 4].address, &r, 1000) != rounds[i % 4].code;
+        wrong += ntproto(rounds[i % 3].address, &r, 1000) != rounds[i % 3].code;
+    }
+    // Short replies are waited out to the end of the timeout, so fewer and
+    // shorter rounds of them; whether the datagram came in time or not, it
+    // is never an answer.
+    for (int i = 0; i < 50; i++) {
+        ntp_result r;
+        wrong += ntproto("127.0.0.6", &r, 20) == NTPROTO_OK;
     }
     for (int i = 0; i < 5; i++) {  // a few timeouts too
         ntp_result r;

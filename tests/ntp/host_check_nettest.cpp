@@ -1,9 +1,10 @@
 // Tests of the host check inside the network sandbox: answering servers
-// (chronyd and the scripted responder) fill the entry, a silent one marks the
-// timeout without a box, a refused exchange shows the error box, a free
-// entry is left alone.
+// (chronyd and the scripted responder) fill the entry, forged replies never
+// do, a silent one marks the timeout without a box, a refused exchange shows
+// the error box, a free entry is left alone.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "hostlist/host_table.h"
@@ -128,6 +129,43 @@ TEST_F(HostCheck, RefusedExchangeShowsTheErrorBox) {
     EXPECT_EQ(hlResp(i), -1);
     EXPECT_STREQ(hlCode(i), "");
     EXPECT_EQ(hlResolveError(i), 0);
+}
+
+// An attacker who cannot see the requests sprays forged replies (a stratum
+// 1 "GPS" server 59 minutes ahead) from the server's address and port at
+// every local port, while the server itself answers 100 ms after each
+// request. Only the server's own reply may fill the entry.
+TEST_F(HostCheck, SprayedForgeriesNeverBecomeTheAnswer) {
+    responder_config config = responder_defaults("127.0.0.5");
+    config.behaviour = RESPOND_SPRAY;
+    config.delay_ms = 100;
+    config.stratum = 3;
+    config.version = 3;
+    config.refid = 0xC0A80001; // 192.168.0.1
+    serve(config);
+    timeoutMs = 3000;
+    const int i = addHost("127.0.0.5");
+    int first = 0, last = 0;
+    ASSERT_TRUE(sandbox_local_port_range(&first, &last));
+    const int checks = 20;
+    for (int k = 0; k < checks; k++) {
+        SCOPED_TRACE(k);
+        checkHl(i);
+        EXPECT_GE(hlResp(i), 100);
+        EXPECT_EQ(hlStratum(i), 3);
+        EXPECT_STREQ(hlCode(i), "192.168.0.1");
+        // The server's time, off by at most half the round trip (the server
+        // replies only after its spray and pause); not the forger's 59 minutes.
+        EXPECT_NEAR(hlShift(i), 0.0, hlResp(i) / 2000.0 + 0.01);
+    }
+    EXPECT_EQ(headless_box_count(), 0);
+    EXPECT_GE(responder_forged(server), static_cast<long>(checks) * (last - first + 1));
+
+    uint64_t nonces[checks + 1];
+    ASSERT_EQ(responder_nonces(server, nonces, checks + 1), checks);
+    const std::set<uint64_t> distinct(nonces, nonces + checks);
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(checks));
+    EXPECT_EQ(distinct.count(0), 0u);
 }
 
 TEST_F(HostCheck, FreeEntryIsLeftAlone) {

@@ -1,6 +1,7 @@
-// Tests of ntp/packet: the request bytes, the reply fields, timestamp
-// conversion, the single reading of the PC clock, and the delay and offset
-// arithmetic with its truncation.
+// Tests of ntp/packet: the request bytes with the nonce, which datagram
+// answers the request, the reply fields, timestamp conversion, the single
+// reading of the PC clock, and the delay and offset arithmetic with its
+// truncation.
 #include "ntp/packet.h"
 
 #include "platform/clock/clock.h"
@@ -11,10 +12,14 @@
 
 namespace {
 
-TEST(NtpRequest, HasTheFixedBytes)
+const uint8_t NONCE[NTP_NONCE_SIZE] = {0x9E, 0x37, 0x79, 0xB9, 0x7F, 0x4A, 0x7C, 0x15};
+
+TEST(NtpRequest, HasTheFixedBytesAndTheNonceInItsTransmitTime)
 {
-    const uint8_t expected[NTP_PACKET_SIZE] = {0xDB, 0x00, 0x04, 0xFA, 0, 0, 0, 0, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12};
-    const ntp_packet p = ntp_build_request(3);
+    const uint8_t expected[NTP_PACKET_SIZE] = {0xDB, 0x00, 0x04, 0xFA, 0, 0, 0, 0, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12,
+                                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                               0x9E, 0x37, 0x79, 0xB9, 0x7F, 0x4A, 0x7C, 0x15};
+    const ntp_packet p = ntp_build_request(3, NONCE);
     EXPECT_EQ(memcmp(p.bytes, expected, NTP_PACKET_SIZE), 0);
 }
 
@@ -25,7 +30,57 @@ TEST(NtpRequest, CarriesTheLowThreeBitsOfTheVersion)
         uint8_t first_byte;
     } cases[] = {{3, 0xDB}, {4, 0xE3}, {0, 0xC3}, {7, 0xFB}, {11, 0xDB}};
     for (const auto &c : cases)
-        EXPECT_EQ(ntp_build_request(c.version).bytes[0], c.first_byte) << c.version;
+        EXPECT_EQ(ntp_build_request(c.version, NONCE).bytes[0], c.first_byte) << c.version;
+}
+
+// A server reply to the request with NONCE, changed by one case.
+struct AnswerTestCase {
+    const char *what;
+    int length;
+    uint8_t first_byte;
+    int originate_byte;  // index 0..7 of a byte of the originate to change; -1 none
+    int answers;
+};
+
+TEST(NtpReply, OnlyTheReplyToThisRequestAnswersIt)
+{
+    const AnswerTestCase cases[] = {
+        {"server reply, version 4", 48, 0x24, -1, 1},
+        {"server reply, version 3, leap 3", 48, 0xDC, -1, 1},  // answers; a time source or not is asked later
+        {"longer than a packet", 1024, 0x24, -1, 1},
+        {"one byte short", 47, 0x24, -1, 0},
+        {"empty", 0, 0x24, -1, 0},
+        {"first originate byte differs", 48, 0x24, 0, 0},
+        {"last originate byte differs", 48, 0x24, 7, 0},
+        {"mode 0", 48, 0x20, -1, 0},
+        {"mode 1", 48, 0x21, -1, 0},
+        {"mode 2", 48, 0x22, -1, 0},
+        {"mode 3, the request's own mode", 48, 0x23, -1, 0},
+        {"mode 5, broadcast", 48, 0x25, -1, 0},
+        {"mode 6, control", 48, 0x26, -1, 0},
+        {"mode 7, private", 48, 0x27, -1, 0},
+    };
+    for (const AnswerTestCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t reply[1024] = {};
+        reply[0] = c.first_byte;
+        reply[1] = 2;
+        memcpy(reply + 24, NONCE, NTP_NONCE_SIZE);
+        if (c.originate_byte >= 0)
+            reply[24 + c.originate_byte] ^= 0x01;
+        EXPECT_EQ(ntp_reply_answers(reply, c.length, NONCE), c.answers);
+    }
+}
+
+TEST(NtpReply, AnEchoOfTheRequestDoesNotAnswerIt)
+{
+    // The nonce stands at the transmit time, the originate is zero.
+    const ntp_packet request = ntp_build_request(3, NONCE);
+    uint8_t echo[NTP_PACKET_SIZE];
+    memcpy(echo, request.bytes, sizeof echo);
+    EXPECT_EQ(ntp_reply_answers(echo, sizeof echo, NONCE), 0);
+    echo[0] = (echo[0] & ~7) | 4;  // even in server mode
+    EXPECT_EQ(ntp_reply_answers(echo, sizeof echo, NONCE), 0);
 }
 
 struct TimestampCase {
@@ -58,7 +113,7 @@ TEST(NtpTimestamp, ConvertsToPcSeconds)
     }
 }
 
-TEST(NtpReply, ReadsVersionStratumRefidAndTransmit)
+TEST(NtpReply, ReadsLeapVersionStratumRefidAndTransmit)
 {
     uint8_t reply[NTP_PACKET_SIZE] = {};
     reply[0] = 0xE4;  // leap 3, version 4, mode 4
@@ -78,8 +133,33 @@ TEST(NtpReply, ReadsVersionStratumRefidAndTransmit)
     EXPECT_EQ(r.stratum, 255);
     EXPECT_EQ(r.refid, 0x47505300u);
     EXPECT_EQ(r.transmit, 100.5);
+    EXPECT_EQ(r.leap, 3);
+    EXPECT_EQ(r.no_transmit, 0);
     EXPECT_EQ(r.delay, 77);  // untouched
     EXPECT_EQ(r.offset, 1.25);
+}
+
+TEST(NtpReply, TellsATransmitTimeOfZero)
+{
+    const struct {
+        uint8_t first_byte;
+        int changed;  // byte 40..47 set to 1; -1 none
+        int leap;
+        uint8_t no_transmit;
+    } cases[] = {
+        {0x24, -1, 0, 1}, {0x64, -1, 1, 1}, {0xA4, 47, 2, 0}, {0xE4, 40, 3, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.changed);
+        uint8_t reply[NTP_PACKET_SIZE] = {};
+        reply[0] = c.first_byte;
+        if (c.changed >= 0)
+            reply[c.changed] = 1;
+        ntp_result r{};
+        ntp_decode_reply(reply, &r);
+        EXPECT_EQ(r.leap, c.leap);
+        EXPECT_EQ(r.no_transmit, c.no_transmit);
+    }
 }
 
 struct ArithmeticCase {

@@ -23,6 +23,10 @@ struct responder {
     int requests;
     uint8_t last_request[1024];
     int last_request_len;
+    // The first RESPONDER_NONCES_KEPT nonces: a fixed record, so that a long
+    // run's memory does not grow with the requests it serves.
+    uint64_t nonces[RESPONDER_NONCES_KEPT];
+    long forged;
 };
 
 namespace {
@@ -41,26 +45,111 @@ bool wait_socket(responder *r, int timeout_ms, bool *data)
     return true;
 }
 
-int build_reply(const responder_config &c, const uint8_t *request, int request_len, uint8_t *reply)
+// Sleeps for ms without missing a stop; false on stop.
+bool pause_ms(responder *r, int ms)
 {
-    const uint64_t received = wire_ntp_now(c.offset_s);
+    pollfd stop = {r->stop_pipe[0], POLLIN, 0};
+    return poll(&stop, 1, ms) <= 0;
+}
+
+uint32_t next_noise(uint32_t *noise)
+{
+    *noise ^= *noise << 13;
+    *noise ^= *noise >> 17;
+    *noise ^= *noise << 5;
+    return *noise;
+}
+
+// What one reply says; a proper reply takes it from the config.
+struct reply_values {
+    uint8_t leap, version, mode, stratum;
+    uint32_t refid;
+    double offset_s;
+    uint64_t fixed_transmit;
+    bool zero_transmit;
+};
+
+reply_values proper_values(const responder_config &c, int request_index)
+{
+    reply_values v = {c.leap, c.version, c.mode, c.stratum, c.refid, c.offset_s, c.fixed_transmit, c.zero_transmit};
+    if (c.count_in_stratum)
+        v.stratum = static_cast<uint8_t>(v.stratum + request_index);
+    return v;
+}
+
+reply_values forged_values()
+{
+    return {0, 4, 4, RESPONDER_FORGED_STRATUM, RESPONDER_FORGED_REFID, RESPONDER_FORGED_OFFSET_S, 0, false};
+}
+
+// A 48-byte reply with the given originate timestamp.
+void build_reply(const reply_values &v, const uint8_t *originate, uint8_t *reply)
+{
+    const uint64_t received = wire_ntp_now(v.offset_s);
     memset(reply, 0, 48);
-    reply[0] = static_cast<uint8_t>((c.version & 7) << 3 | 4);
-    reply[1] = c.stratum;
+    reply[0] = static_cast<uint8_t>((v.leap & 3) << 6 | (v.version & 7) << 3 | (v.mode & 7));
+    reply[1] = v.stratum;
     reply[2] = 4;
     reply[3] = static_cast<uint8_t>(-20);
-    wire_put_u32(reply + 12, c.refid);
+    wire_put_u32(reply + 12, v.refid);
     wire_put_u64(reply + 16, received - (1ull << 32) * 16);
-    if (request_len >= 48)
-        memcpy(reply + 24, request + 40, 8);
+    memcpy(reply + 24, originate, 8);
     wire_put_u64(reply + 32, received);
-    wire_put_u64(reply + 40, c.fixed_transmit ? c.fixed_transmit : wire_ntp_now(c.offset_s));
-    return 48;
+    if (!v.zero_transmit)
+        wire_put_u64(reply + 40, v.fixed_transmit ? v.fixed_transmit : wire_ntp_now(v.offset_s));
+}
+
+// The request's transmit timestamp, which a server gives back as the
+// originate; zero for a request too short to have one.
+void nonce_of(const uint8_t *request, long length, uint8_t nonce[8])
+{
+    memset(nonce, 0, 8);
+    if (length >= 48)
+        memcpy(nonce, request + 40, 8);
+}
+
+void send_to(responder *r, const uint8_t *bytes, int len, const sockaddr_in &to)
+{
+    sendto(r->fd, bytes, static_cast<size_t>(len), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
+}
+
+// Forged replies to every port of the local port range at the requester's
+// address, from the server's own address and port, as an attacker who sees
+// no requests would send them. Their originates are guesses: zero (what a
+// request without a nonce carried), the nonce of the request before, or
+// random bytes.
+void spray(responder *r, const sockaddr_in &from, const uint8_t previous_nonce[8], uint32_t *noise)
+{
+    int first = 0, last = -1;
+    if (!sandbox_local_port_range(&first, &last))
+        return;
+    uint8_t forged[48];
+    build_reply(forged_values(), previous_nonce, forged);
+    long sent = 0;
+    for (int port = first; port <= last; port++) {
+        uint8_t originate[8] = {};
+        switch (port % 3) {
+        case 0: break;
+        case 1: memcpy(originate, previous_nonce, 8); break;
+        default:
+            wire_put_u32(originate, next_noise(noise));
+            wire_put_u32(originate + 4, next_noise(noise));
+            break;
+        }
+        memcpy(forged + 24, originate, 8);
+        sockaddr_in to = from;
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        send_to(r, forged, 48, to);
+        sent++;
+    }
+    std::lock_guard<std::mutex> guard(r->lock);
+    r->forged += sent;
 }
 
 void run(responder *r)
 {
     uint32_t noise = 0x2545F491u;
+    uint8_t previous_nonce[8] = {};
     for (;;) {
         bool data;
         if (!wait_socket(r, -1, &data))
@@ -73,47 +162,88 @@ void run(responder *r)
         const long n = recvfrom(r->fd, request, sizeof request, 0, reinterpret_cast<sockaddr *>(&from), &from_len);
         if (n < 0)
             continue;
+        uint8_t nonce[8];
+        nonce_of(request, n, nonce);
+        int index;
         {
             std::lock_guard<std::mutex> guard(r->lock);
-            r->requests++;
+            index = r->requests++;
             memcpy(r->last_request, request, static_cast<size_t>(n));
             r->last_request_len = static_cast<int>(n);
+            if (index < RESPONDER_NONCES_KEPT)
+                r->nonces[index] = static_cast<uint64_t>(wire_get_u32(nonce)) << 32 | wire_get_u32(nonce + 4);
         }
         const responder_config &c = r->config;
         uint8_t reply[1024];
-        int len = 0;
+        int len = 48;
         switch (c.behaviour) {
         case RESPOND_SILENT:
             continue;
-        case RESPOND_LATE: {
-            // Sleep without missing a stop.
-            bool ignored;
-            if (!wait_socket(r, 0, &ignored))
+        case RESPOND_LATE:
+            if (!pause_ms(r, c.delay_ms))
                 return;
-            pollfd stop = {r->stop_pipe[0], POLLIN, 0};
-            if (poll(&stop, 1, c.delay_ms) > 0)
-                return;
-            len = build_reply(c, request, static_cast<int>(n), reply);
+            build_reply(proper_values(c, index), nonce, reply);
             break;
-        }
         case RESPOND_ANSWER:
-            len = build_reply(c, request, static_cast<int>(n), reply);
+            build_reply(proper_values(c, index), nonce, reply);
             break;
         case RESPOND_SHORT:
-            build_reply(c, request, static_cast<int>(n), reply);
+            build_reply(proper_values(c, index), nonce, reply);
             len = c.reply_bytes < 48 ? c.reply_bytes : 48;
             break;
         case RESPOND_GARBAGE:
             len = c.reply_bytes < 1024 ? c.reply_bytes : 1024;
-            for (int i = 0; i < len; i++) {
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                reply[i] = static_cast<uint8_t>(noise);
+            for (int i = 0; i < len; i++)
+                reply[i] = static_cast<uint8_t>(next_noise(&noise));
+            break;
+        case RESPOND_WRONG_ORIGINATE:
+            build_reply(proper_values(c, index), nonce, reply);
+            reply[31] ^= 0x01;
+            break;
+        case RESPOND_ECHO:
+            len = static_cast<int>(n);
+            memcpy(reply, request, static_cast<size_t>(n));
+            break;
+        case RESPOND_WRONG_THEN_RIGHT: {
+            uint8_t wrong[8];
+            memcpy(wrong, nonce, 8);
+            wrong[0] ^= 0x80;
+            build_reply(forged_values(), wrong, reply);
+            send_to(r, reply, 48, from);
+            {
+                std::lock_guard<std::mutex> guard(r->lock);
+                r->forged++;
             }
+            if (!pause_ms(r, c.delay_ms))
+                return;
+            build_reply(proper_values(c, index), nonce, reply);
             break;
         }
-        sendto(r->fd, reply, static_cast<size_t>(len), 0, reinterpret_cast<sockaddr *>(&from), from_len);
+        case RESPOND_WRONG_STREAM: {
+            uint8_t wrong[8];
+            memcpy(wrong, nonce, 8);
+            wrong[7] ^= 0x01;
+            build_reply(forged_values(), wrong, reply);
+            for (int waited = 0; waited < c.delay_ms; waited += 5) {
+                send_to(r, reply, 48, from);
+                {
+                    std::lock_guard<std::mutex> guard(r->lock);
+                    r->forged++;
+                }
+                if (!pause_ms(r, 5))
+                    return;
+            }
+            continue;
+        }
+        case RESPOND_SPRAY:
+            spray(r, from, previous_nonce, &noise);
+            if (!pause_ms(r, c.delay_ms))
+                return;
+            build_reply(proper_values(c, index), nonce, reply);
+            break;
+        }
+        memcpy(previous_nonce, nonce, 8);
+        send_to(r, reply, len, from);
     }
 }
 
@@ -127,6 +257,7 @@ responder_config responder_defaults(const char *address)
     c.behaviour = RESPOND_ANSWER;
     c.stratum = 2;
     c.version = 4;
+    c.mode = 4;
     c.refid = 0x47505300;  // "GPS"
     return c;
 }
@@ -179,4 +310,19 @@ int responder_last_request(responder *r, uint8_t *bytes)
     std::lock_guard<std::mutex> guard(r->lock);
     memcpy(bytes, r->last_request, static_cast<size_t>(r->last_request_len));
     return r->last_request_len;
+}
+
+int responder_nonces(responder *r, uint64_t *nonces, int max)
+{
+    std::lock_guard<std::mutex> guard(r->lock);
+    int n = 0;
+    for (; n < max && n < r->requests && n < RESPONDER_NONCES_KEPT; n++)
+        nonces[n] = r->nonces[n];
+    return n;
+}
+
+long responder_forged(responder *r)
+{
+    std::lock_guard<std::mutex> guard(r->lock);
+    return r->forged;
 }

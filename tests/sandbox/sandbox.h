@@ -1,6 +1,7 @@
 // tests/sandbox: checks that a network test runs inside the private
-// namespaces made by tests/sandbox/in-sandbox, and a way to rename the
-// machine there. Test-only code; it uses the POSIX calls directly.
+// namespaces made by tests/sandbox/in-sandbox, and ways to rename the
+// machine and narrow its local port range there. Test-only code; it uses
+// the POSIX calls directly.
 #pragma once
 
 // True inside in-sandbox: its environment mark is set and loopback is the
@@ -13,6 +14,12 @@ void sandbox_require(void);
 // nothing changed, unless this process runs in a host-name namespace other
 // than the one in-sandbox was started from.
 bool sandbox_set_host_name(const char *name);
+// The range local ports are taken from when a socket gets one of its own
+// (net.ipv4.ip_local_port_range, kept per network namespace). Setting it is
+// refused, with nothing changed, outside the sandbox's own network
+// namespace; false also when the system refuses the range.
+bool sandbox_local_port_range(int *first, int *last);
+bool sandbox_set_local_port_range(int first, int last);
 
 // Names of in-sandbox's hosts file.
 #define SANDBOX_NTP_A "ntp-a.test"          // 127.0.0.5
