@@ -2,18 +2,40 @@
 #include "app/clock_adjust.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/host_rows.h"
 #include "app/main_window.h"
 #include "hostlist/host_table.h"
+#include "ntp/reply_summary.h"
 #include "platform/clock/clock.h"
 #include "support/safe_format.h"
+
+const char *shiftRefusal(int i)
+{
+    static char text[96];
+    // The shift says how the PC clock stood when the file was saved, hours
+    // or days ago; applied now it would set the clock wrong by that much.
+    if (hlShiftFromFile(i))
+        return "check the server first: this shift was read from the host file";
+    const char *fault = hlIndexValid(i) ? ntp_source_fault(&hl_table[i]) : nullptr;
+    if (!fault)
+        return nullptr;
+    snprintf(text, sizeof text, "not a time source: %s", fault);
+    return text;
+}
 
 void selectShift(HWND window, int r)
 {
     int i = rowEntryIndex(r);
-    if (i < 0 || hlResp(i) <= 0)
+    // A 0 ms answer is an answer: the nearest servers answer within the
+    // millisecond.
+    if (i < 0 || hlResp(i) < 0)
         return;
+    if (const char *refusal = shiftRefusal(i)) {
+        MessageBoxA(window, refusal, "Info", MB_OK | MB_ICONWARNING);
+        return;
+    }
     double s = hlShift(i);
     // The shown shift is already relative to the pending move, so the moves
     // add up: choosing A (+1.5) and then B (shown -0.3) must end at B (+1.2).

@@ -11,10 +11,19 @@
 
 #include "platform/ui/ui.h"
 
-// Shift cell of row r: when its host answered (resp above 0), its shown
-// shift is added to pendingShift and taken off every answered host's shift;
-// the window is invalidated and the rows refreshed. Otherwise nothing.
+// Shift cell of row r: when its host answered in this run (resp 0 or more)
+// and the answer is a time source, its shown shift is added to pendingShift
+// and taken off every answered host's shift; the window is invalidated and
+// the rows refreshed. A row without an answer changes nothing; a shift read
+// from the host file or an answer that is no time source shows the box of
+// shiftRefusal and changes nothing.
 void selectShift(HWND window, int r);
+
+// Why entry i's shift may not become the pending move, or null when it may:
+// "check the server first: this shift was read from the host file", or "not
+// a time source: %s" with the reason of ntp_source_fault. A buffer of its
+// own that the next call overwrites.
+const char *shiftRefusal(int i);
 
 // ADJUST->: the system clock (UTC) moved by pendingShift. 0 on success, with
 // pendingShift back at 0.0; -1 after the box "PRIVILEGE NOT HELD" (error

@@ -12,6 +12,7 @@
 #include "app/main_layout.h"
 #include "hostlist/host_table.h"
 #include "ntp/address_text.h"
+#include "ntp/reply_summary.h"
 #include "ntp/value_text.h"
 #include "support/safe_format.h"
 
@@ -217,7 +218,9 @@ void drawCell(const DRAWITEMSTRUCT *item, int top)
         break;
     }
     case ID_ROW_SHIFT:
-        fillCell(dc, rect, RGB(230, 230, 235));
+        // An answer that may not set the clock is marked like a rejected input.
+        fillCell(dc, rect, hlResp(i) >= 0 && ntp_source_fault(&hl_table[i]) ? (COLORREF)stateColour(-1)
+                                                                           : RGB(230, 230, 235));
         cellText(dc, hlResp(i) >= 0 ? shiftText(hlShift(i)) : "-");
         break;
     case ID_ROW_DELETE:

@@ -1,5 +1,6 @@
 // fuzz/ntp_reply_fuzz: the test that a datagram answers the request, the
-// reply decoder and the reply summary on arbitrary datagrams. The input is the datagram as the exchange receives it. Every
+// reply decoder, the reply summary and its time-source verdict on arbitrary
+// datagrams. The input is the datagram as the exchange receives it. Every
 // datagram is put to the answer test (from a block of exactly its size, so
 // that any read beyond it is caught); one shorter than a packet never
 // answers and is never decoded, the rest is decoded from a block of exactly
@@ -114,6 +115,8 @@ void check_summary(ntp_result result, const clock_readings &clock)
     FUZZ_CHECK(summary.resp == static_cast<int32_t>(clock.now_ms - clock.start_ms));
     FUZZ_CHECK(summary.shift == -result.offset);
     FUZZ_CHECK(summary.vn == result.version && summary.stratum == result.stratum);
+    FUZZ_CHECK(summary.leap == result.leap && summary.no_transmit == result.no_transmit &&
+               summary.shift_from_file == 0);
     FUZZ_CHECK(summary.name == nullptr && summary.address[0] == '\0' && summary.resolve_error == 0 &&
                summary.busy == 0 && summary.generation == 0);
 
@@ -125,6 +128,18 @@ void check_summary(ntp_result result, const clock_readings &clock)
     FUZZ_CHECK(shows_safely(reference));
     FUZZ_CHECK(strncmp(summary.code, reference, HL_FIELD_MAX) == 0);
 
+    // An answer is a time source exactly when none of the four faults holds,
+    // and the reason shown for one never breaks the box it goes into.
+    const char *fault = ntp_source_fault(&summary);
+    const bool time_source =
+        result.stratum != 0 && result.stratum < 16 && !result.no_transmit && result.leap != 3;
+    FUZZ_CHECK((fault == nullptr) == time_source);
+    if (fault != nullptr) {
+        FUZZ_CHECK(strlen(fault) < 40);
+        FUZZ_CHECK(shows_safely(fault));
+        if (result.stratum == 0)
+            FUZZ_CHECK(strncmp(fault, "kiss code ", 10) == 0);
+    }
 }
 
 } // namespace

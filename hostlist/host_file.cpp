@@ -98,6 +98,7 @@ void fillEntry(int a, char *const words[], int count) {
     if (count > 5) setHlVn(a, parseInt(words[5]));
     if (count > 6) setHlStratum(a, words[6][0] == '-' ? -1 : parseInt(words[6]));
     if (count > 7) setHlCode(a, words[7]);
+    setHlShiftFromFile(a, 1);
 }
 
 void showOpenFailure(const char *path, int error) {

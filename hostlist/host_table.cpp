@@ -47,6 +47,9 @@ void setResultNone(hl_entry *e) {
     e->code[0] = '\0';
     e->resolve_error = 0;
     e->busy = 0;
+    e->leap = -1;
+    e->no_transmit = 0;
+    e->shift_from_file = 0;
 }
 
 // Releases the name and resets the result; the address is the caller's.
@@ -59,6 +62,9 @@ void releaseHost(hl_entry *e) {
     e->shift = 0.0;
     copyCut(e->code, "-", HL_FIELD_MAX);
     e->resolve_error = 0;
+    e->leap = -1;
+    e->no_transmit = 0;
+    e->shift_from_file = 0;
     renewEntry(e);
 }
 
@@ -173,6 +179,9 @@ void storeHlResult(int i, const hl_entry *summary) {
     e->vn = summary->vn;
     e->stratum = summary->stratum;
     copyCut(e->code, summary->code, HL_FIELD_MAX);
+    e->leap = summary->leap;
+    e->no_transmit = summary->no_transmit;
+    e->shift_from_file = 0;
 }
 
 void markHlTimeout(int i) {
@@ -212,6 +221,8 @@ int hlVn(int i) { return hlIndexValid(i) ? hl_table[i].vn : -1; }
 int hlStratum(int i) { return hlIndexValid(i) ? hl_table[i].stratum : -1; }
 const char *hlCode(int i) { return hlIndexValid(i) ? hl_table[i].code : "-"; }
 uint64_t hlGeneration(int i) { return hlIndexValid(i) ? hl_table[i].generation : 0; }
+int hlLeap(int i) { return hlIndexValid(i) ? hl_table[i].leap : -1; }
+int hlShiftFromFile(int i) { return hlIndexValid(i) ? hl_table[i].shift_from_file : 0; }
 
 void setHlBusy(int i, int busy) {
     if (hl_entry *e = entryAt(i)) e->busy = busy;
@@ -233,6 +244,9 @@ void setHlStratum(int i, int stratum) {
 }
 void setHlCode(int i, const char *code) {
     if (hl_entry *e = entryAt(i)) copyCut(e->code, code, HL_FIELD_MAX);
+}
+void setHlShiftFromFile(int i, int from_file) {
+    if (hl_entry *e = entryAt(i)) e->shift_from_file = from_file;
 }
 
 void deleteHl(int k) {

@@ -35,6 +35,13 @@ struct hl_entry {
     char code[HL_CODE_SIZE];        // reference text of the last reply
     int32_t resolve_error;          // WinSock error of the last failed resolution; 0 none
     int32_t busy;                   // 1 while a name resolution is under way
+    // Kept in memory only; the host file has no place for them.
+    int32_t leap;                   // leap indicator of the last reply, 0..3; -1 none
+    int32_t no_transmit;            // 1 when the last reply gave no transmit time
+    // 1 while the result is the one read from a host file: its shift tells
+    // how the clock stood when the file was saved, not how it stands now. A
+    // check in this run replaces it.
+    int32_t shift_from_file;
     // Changes whenever the entry stops being the host a running resolution
     // was asked for (name change, clear, delete, move, re-read), so that the
     // resolution's outcome can be recognised as stale and dropped.
@@ -67,7 +74,9 @@ void setHlAddress(int i, const char *text); // at most HL_FIELD_MAX characters
 void setHlAddressFromName(int i);           // the name when shorter than 19 characters, else "-"
 void clearAddressHl(int i);
 void clearResultHl(int i);
-void storeHlResult(int i, const hl_entry *summary); // resp, shift, vn, stratum, code
+// resp, shift, vn, stratum, code, leap and no_transmit, as measured now
+// (shift_from_file 0)
+void storeHlResult(int i, const hl_entry *summary);
 void markHlTimeout(int i);
 const char *hlAddressOf(int i); // "0.0.0.0" for a free entry
 char hlAddressMark(int i);      // first character of the address, 'X' for a free entry
@@ -84,6 +93,8 @@ int hlVn(int i);
 int hlStratum(int i);
 const char *hlCode(int i);
 uint64_t hlGeneration(int i);
+int hlLeap(int i);
+int hlShiftFromFile(int i);
 
 // Plain setters.
 void setHlBusy(int i, int busy);
@@ -93,6 +104,7 @@ void setHlShift(int i, double shift);
 void setHlVn(int i, int vn);
 void setHlStratum(int i, int stratum);
 void setHlCode(int i, const char *code); // at most HL_FIELD_MAX characters
+void setHlShiftFromFile(int i, int from_file);
 
 // Removes entry k and moves the later entries up; nothing happens when k is
 // not in the used run.

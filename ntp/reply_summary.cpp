@@ -56,5 +56,29 @@ hl_entry ntp_summarize(uint32_t start_ms, ntp_result result) {
     char text[NTP_REFERENCE_TEXT_SIZE];
     ntp_reference_text(result.stratum, result.version, result.refid, text);
     snprintf(summary.code, sizeof summary.code, "%.18s", text);
+    summary.leap = result.leap;
+    summary.no_transmit = result.no_transmit;
     return summary;
+}
+
+const char *ntp_source_fault(const hl_entry *answer) {
+    static thread_local char reason[48];
+    if (answer->stratum == 0) {
+        // "[RATE]" at stratum 0; a code typed into a host file may lack them.
+        const char *code = answer->code;
+        int length = static_cast<int>(strnlen(code, sizeof answer->code));
+        if (length >= 2 && code[0] == '[' && code[length - 1] == ']') {
+            code++;
+            length -= 2;
+        }
+        snprintf(reason, sizeof reason, "kiss code %.*s", length, code);
+        return reason;
+    }
+    if (answer->stratum >= 16) {
+        snprintf(reason, sizeof reason, "stratum %d", static_cast<int>(answer->stratum));
+        return reason;
+    }
+    if (answer->no_transmit) return "no transmit time";
+    if (answer->leap == 3) return "not synchronised";
+    return nullptr;
 }

@@ -23,6 +23,15 @@ char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out
 
 // The summary of a successful exchange: resp is the milliseconds since
 // start_ms by timeGetTime (across a wrap of the counter), shift is minus the
-// offset, then version, stratum and the reference text (at most 18
-// characters). Every other field is zero.
+// offset, then version, stratum, the reference text (at most 18 characters),
+// the leap indicator and whether the reply gave no transmit time. Every
+// other field is zero.
 hl_entry ntp_summarize(uint32_t start_ms, ntp_result result);
+
+// Why an answer is no time source that the PC clock may be set from, or
+// null when it is one: "kiss code %s" at stratum 0 (the code from the
+// reference text, brackets taken off), "stratum %d" at 16 and above, "no
+// transmit time" for a transmit timestamp of zero, "not synchronised" for
+// the leap indicator 3; the first of these that applies. The text lives in
+// a buffer of the calling thread that its next call overwrites.
+const char *ntp_source_fault(const hl_entry *answer);

@@ -1,7 +1,9 @@
 // Tests of the clock adjustment: choosing a server's shift (the pending move
-// adds up over several choices, answered shifts are re-expressed), and
-// ADJUST-> on the fake clock (file-time units, millisecond truncation, the
-// privilege and other errors, values refused before the clock is touched).
+// adds up over several choices, answered shifts are re-expressed, a 0 ms
+// answer counts), shifts that are refused (answers that are no time source,
+// shifts read from the host file), and ADJUST-> on the fake clock (file-time
+// units, millisecond truncation, the privilege and other errors, values
+// refused before the clock is touched).
 #include "main_window_fixture.h"
 
 #include <cmath>
@@ -35,11 +37,24 @@ protected:
         } results[] = {{12, 1.5}, {30, 1.2}, {HL_RESP_TIMEOUT, 0.7}, {HL_RESP_NONE, 0.0}, {0, 2.0}};
         for (int i = 0; i < 5; i++) {
             setHlAddress(i, "192.0.2.1");
-            setHlResp(i, results[i].resp);
-            setHlShift(i, results[i].shift);
+            checked(i, results[i].resp, results[i].shift);
         }
         refreshRows(window, pageTop);
         headless_pump();
+    }
+
+    // What a check of this run leaves in entry i: a stratum 2 answer that is
+    // a time source, unless the test changes it afterwards.
+    static void checked(int i, int resp, double shift)
+    {
+        clearResultHl(i);
+        hl_entry answer{};
+        answer.resp = resp;
+        answer.shift = shift;
+        answer.vn = 4;
+        answer.stratum = 2;
+        answer.leap = 0;
+        storeHlResult(i, &answer);
     }
 
     void clickShift(int r)
@@ -52,6 +67,19 @@ protected:
     {
         headless_click(child(ID_ADJUST));
         headless_pump();
+    }
+
+    // The one box a refused click showed: owned by the main window.
+    std::string refusalBox()
+    {
+        headless_box box{};
+        EXPECT_EQ(headless_box_count(), 1);
+        if (!headless_box_at(0, &box))
+            return "";
+        EXPECT_STREQ(box.caption, "Info");
+        EXPECT_EQ(box.type, (UINT)(MB_OK | MB_ICONWARNING));
+        EXPECT_EQ(box.owner, window);
+        return box.text;
     }
 
     std::string lastBoxText()
@@ -77,7 +105,7 @@ TEST_F(ClockAdjustTest, ChoosingAServerReexpressesTheAnsweredShifts)
     EXPECT_NEAR(hlShift(1), -0.3, 1e-12);
     EXPECT_EQ(hlShift(2), 0.7);  // the timed-out host keeps its shift
     EXPECT_EQ(hlShift(3), 0.0);
-    EXPECT_NEAR(hlShift(4), 0.5, 1e-12);  // a 0 ms answer counts as answered here
+    EXPECT_NEAR(hlShift(4), 0.5, 1e-12);  // a 0 ms answer is an answer
     EXPECT_EQ(cellText(child(ID_ROW_SHIFT + 0)), " +0ms");
     EXPECT_EQ(cellText(child(ID_ROW_SHIFT + 1)), "-300ms");
     EXPECT_EQ(cellText(child(ID_ROW_SHIFT + 2)), "-");
@@ -107,10 +135,10 @@ TEST_F(ClockAdjustTest, SecondChoiceAddsToThePendingMove)
     EXPECT_EQ(clock_fake_last_set(), T0 + 12000000);
 }
 
-TEST_F(ClockAdjustTest, RowsWithoutAPositiveResponseChangeNothing)
+TEST_F(ClockAdjustTest, RowsWithoutAnAnswerChangeNothing)
 {
     openWithAnswers();
-    for (int r : {2, 3, 4, 7}) {  // timeout, none, 0 ms, a free row
+    for (int r : {2, 3, 7}) {  // timeout, none, a free row
         SCOPED_TRACE(r);
         clickShift(r);
         EXPECT_EQ(pendingShift, 0.0);
@@ -118,6 +146,106 @@ TEST_F(ClockAdjustTest, RowsWithoutAPositiveResponseChangeNothing)
         EXPECT_EQ(hlShift(1), 1.2);
         EXPECT_EQ(hlShift(4), 2.0);
     }
+    EXPECT_EQ(headless_box_count(), 0);
+}
+
+// The nearest servers, the best ones, answer within the millisecond.
+TEST_F(ClockAdjustTest, AnAnswerInZeroMillisecondsIsPicked)
+{
+    openWithAnswers();
+    clickShift(4);
+    EXPECT_DOUBLE_EQ(pendingShift, 2.0);
+    EXPECT_EQ(hlShift(4), 0.0);
+    EXPECT_NEAR(hlShift(0), -0.5, 1e-12);
+    EXPECT_TRUE(headless_find_text("      +2.000 sec", nullptr));
+    EXPECT_EQ(headless_box_count(), 0);
+    pressAdjust();
+    EXPECT_EQ(clock_fake_last_set(), T0 + 20000000);
+}
+
+// Answers shown as they came, whose shift may not set the clock: the shift
+// cell is drawn on the rejected colour, and a click shows why and changes
+// nothing.
+TEST_F(ClockAdjustTest, AnswerThatIsNoTimeSourceIsNeverPicked)
+{
+    const struct {
+        const char *what;
+        int stratum, leap, no_transmit;
+        const char *code;
+        const char *box;
+    } cases[] = {
+        {"leap indicator 3", 2, 3, 0, "192.0.2.7", "not a time source: not synchronised"},
+        {"kiss code", 0, 0, 0, "[RATE]", "not a time source: kiss code RATE"},
+        {"stratum 16", 16, 0, 0, "Reserved st:16 ", "not a time source: stratum 16"},
+        {"zero transmit time", 1, 0, 1, "GPS", "not a time source: no transmit time"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        headless_reset();
+        initHl();
+        pendingShift = 0.0;
+        openWithAnswers();
+        // Row 1 gets the answer under test, 109.6 months ahead as a zero
+        // transmit time reads.
+        clearResultHl(1);
+        hl_entry answer{};
+        answer.resp = 30;
+        answer.shift = 2085978496.0 - 1709294400.0;
+        answer.vn = 4;
+        answer.stratum = c.stratum;
+        answer.leap = c.leap;
+        answer.no_transmit = c.no_transmit;
+        snprintf(answer.code, sizeof answer.code, "%s", c.code);
+        storeHlResult(1, &answer);
+        refreshRows(window, pageTop);
+        headless_pump();
+
+        // Shown for what it is: the row as any answer, the shift on (255, 128, 30).
+        EXPECT_EQ(cellText(child(ID_ROW_SHIFT + 1)), "+142.9mon");
+        EXPECT_EQ(textOf(child(ID_ROW_CODE + 1)), c.code);
+        EXPECT_EQ(cellColour(child(ID_ROW_SHIFT + 1)), RGB(255, 128, 30));
+        EXPECT_EQ(cellColour(child(ID_ROW_SHIFT + 0)), RGB(230, 230, 235));
+
+        clickShift(1);
+        EXPECT_EQ(refusalBox(), c.box);
+        EXPECT_EQ(pendingShift, 0.0);
+        EXPECT_EQ(hlShift(0), 1.5);
+        EXPECT_EQ(hlShift(1), answer.shift);
+        pressAdjust();
+        EXPECT_EQ(clock_fake_last_set(), T0);  // ADJUST-> moves by nothing
+    }
+}
+
+TEST_F(ClockAdjustTest, ShiftReadFromTheHostFileIsRefusedUntilChecked)
+{
+    // Saved hours ago, when the PC was an hour behind this server.
+    FILE *f = fopen("ntphosts.txt", "w");
+    ASSERT_NE(f, nullptr);
+    fputs("old.test 0 192.0.2.1 15     3600.000 4 2 GPS\n", f);
+    fputs("new.test 0 192.0.2.2 20        0.250 4 2 GPS\n", f);
+    fclose(f);
+    open();
+    EXPECT_EQ(cellText(child(ID_ROW_SHIFT + 0)), "+1h");
+    EXPECT_EQ(cellColour(child(ID_ROW_SHIFT + 0)), RGB(230, 230, 235));
+
+    clickShift(0);
+    EXPECT_EQ(refusalBox(), "check the server first: this shift was read from the host file");
+    EXPECT_EQ(pendingShift, 0.0);
+    EXPECT_EQ(hlShift(0), 3600.0);
+    EXPECT_EQ(hlShift(1), 0.25);
+
+    // A check of the other row makes only that one pickable.
+    checked(1, 20, 0.5);
+    clickShift(1);
+    EXPECT_EQ(pendingShift, 0.5);
+    EXPECT_EQ(headless_box_count(), 1);
+
+    // Once row 0 is checked again, its fresh shift can be picked.
+    checked(0, 15, 1.5);
+    keepShiftReference(0);
+    clickShift(0);
+    EXPECT_DOUBLE_EQ(pendingShift, 1.5);
+    EXPECT_EQ(headless_box_count(), 1);
 }
 
 TEST_F(ClockAdjustTest, PendingMoveInFileTimeUnits)

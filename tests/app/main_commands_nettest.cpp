@@ -1,7 +1,9 @@
 // Tests of the main window's resolve and send commands against servers inside
 // the network sandbox: a resolved name is checked at once while its page is
-// shown, not after the user paged away, and a check made while a clock
-// adjustment is pending shows its shift against the chosen server's time.
+// shown, not after the user paged away, a check made while a clock
+// adjustment is pending shows its shift against the chosen server's time,
+// and a shift read from the host file can be chosen only once its server
+// has been checked again.
 #include "main_window_fixture.h"
 
 #include "app/main_ids.h"
@@ -26,8 +28,8 @@ protected:
     }
 
     // Scripted servers on ntp-a.test (2.5 s ahead, stratum 2 below 192.0.2.99)
-    // and ntp-b.test (1.0 s ahead, stratum 1 on GPS). Both answer after 20 ms:
-    // an answer in 0 ms cannot be chosen for the clock.
+    // and ntp-b.test (1.0 s ahead, stratum 1 on GPS). Both answer after 20 ms,
+    // so a response time shows that the check waited for its server.
     void startServers()
     {
         responder_config a = responder_defaults("127.0.0.5");
@@ -113,6 +115,32 @@ TEST_F(MainCommandsNetTest, CheckWhileAMoveIsPendingKeepsTheReference)
     // The same through the send cell.
     headless_click(child(ID_ROW_CHECK + 2));
     EXPECT_NEAR(hlShift(2), 1.0 - chosen, 0.05);
+}
+
+TEST_F(MainCommandsNetTest, ShiftFromTheHostFileIsChosenOnlyAfterACheck)
+{
+    startServers();
+    // Saved when the PC was an hour behind ntp-a.test.
+    FILE *f = fopen("ntphosts.txt", "w");
+    ASSERT_NE(f, nullptr);
+    fputs("ntp-a.test 0 127.0.0.5 15     3600.000 3 2 192.0.2.99\n", f);
+    fclose(f);
+    open();
+    headless_click(child(ID_ROW_SHIFT + 0));
+    ASSERT_EQ(headless_box_count(), 1);
+    headless_box box{};
+    ASSERT_TRUE(headless_box_at(0, &box));
+    EXPECT_STREQ(box.text, "check the server first: this shift was read from the host file");
+    EXPECT_EQ(pendingShift, 0.0);
+    EXPECT_EQ(hlShift(0), 3600.0);
+
+    headless_click(child(ID_ROW_CHECK + 0));
+    EXPECT_EQ(responder_requests(serverA), 1);
+    EXPECT_NEAR(hlShift(0), 2.5, 0.05);
+    headless_click(child(ID_ROW_SHIFT + 0));
+    EXPECT_NEAR(pendingShift, 2.5, 0.05);
+    EXPECT_EQ(hlShift(0), 0.0);
+    EXPECT_EQ(headless_box_count(), 1);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // Fault table of the main window's checks, inside the network sandbox: the
 // user clicks a row's send cell (or its number) and the server misbehaves —
 // stays silent, refuses, replies short, replies with noise, echoes the
-// request, replies with hostile fields, replies only after the timeout — or
-// the row is deleted while its name is being looked up. Each row states what
-// the user then sees in the row and in boxes, and that the other hosts and
-// the saved host file lose nothing.
+// request, replies with hostile fields or as no time source, replies only
+// after the timeout — or the row is deleted while its name is being looked
+// up. Each row states what the user then sees in the row and in boxes, and
+// that the other hosts and the saved host file lose nothing.
 #include "fault_fixture.h"
 
 #include <regex>
@@ -54,6 +54,7 @@ struct check_fault {
     int replyBytes;
     uint8_t stratum;
     uint32_t refid;
+    uint8_t leap;
     const char *box;                // the error box's text, null when none
     // Row 0 afterwards: response (null: an answer, "%3d ms"), version,
     // stratum, code, and the saved line (null: not predictable, an answer).
@@ -62,28 +63,41 @@ struct check_fault {
     const char *stratum_text;
     const char *code;
     const char *savedLine;
+    // For an answer that is no time source: the box a click on its shift
+    // cell shows, which then changes nothing. Null for a time source.
+    const char *refusal;
 };
 
 constexpr char TIMED_OUT_LINE[] = "127.0.0.5 0 127.0.0.5 -10        0.000 -1 -1 ";
 constexpr char CLEARED_LINE[] = "127.0.0.5 0 127.0.0.5 -1        0.000 -1 -1 ";
 
 const check_fault CHECK_FAULTS[] = {
-    {"silent server", true, RESPOND_SILENT, 0, 2, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE},
-    {"refused", false, RESPOND_ANSWER, 0, 2, 0, "rc=11:recv: Connection reset by peer.", " - ", "-", "-", "",
-     CLEARED_LINE},
+    {"silent server", true, RESPOND_SILENT, 0, 2, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE, nullptr},
+    {"refused", false, RESPOND_ANSWER, 0, 2, 0, 0, "rc=11:recv: Connection reset by peer.", " - ", "-", "-", "",
+     CLEARED_LINE, nullptr},
     // A broken server is still told apart from a silent one.
-    {"short reply", true, RESPOND_SHORT, 20, 2, 0, "rc=11:recv: short reply (20 bytes)", " - ", "-", "-", "",
-     CLEARED_LINE},
-    {"empty datagram", true, RESPOND_SHORT, 0, 2, 0, "rc=11:recv: short reply (0 bytes)", " - ", "-", "-", "",
-     CLEARED_LINE},
+    {"short reply", true, RESPOND_SHORT, 20, 2, 0, 0, "rc=11:recv: short reply (20 bytes)", " - ", "-", "-", "",
+     CLEARED_LINE, nullptr},
+    {"empty datagram", true, RESPOND_SHORT, 0, 2, 0, 0, "rc=11:recv: short reply (0 bytes)", " - ", "-", "-", "",
+     CLEARED_LINE, nullptr},
     // Noise and an echo of the request do not give the request's nonce back:
     // no answer, the server counts as silent.
-    {"noise, 48 bytes", true, RESPOND_GARBAGE, 48, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE},
-    {"noise, 1024 bytes", true, RESPOND_GARBAGE, 1024, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE},
-    {"echo of the request", true, RESPOND_ECHO, 0, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE},
-    // A reference code of a quote, a line feed, an apostrophe and "A".
-    {"hostile reference code", true, RESPOND_ANSWER, 0, 1, 0x220A2741u, nullptr, nullptr, "4", "1", "...A",
+    {"noise, 48 bytes", true, RESPOND_GARBAGE, 48, 0, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE,
      nullptr},
+    {"noise, 1024 bytes", true, RESPOND_GARBAGE, 1024, 0, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE,
+     nullptr},
+    {"echo of the request", true, RESPOND_ECHO, 0, 0, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE,
+     nullptr},
+    // A reference code of a quote, a line feed, an apostrophe and "A".
+    {"hostile reference code", true, RESPOND_ANSWER, 0, 1, 0x220A2741u, 0, nullptr, nullptr, "4", "1", "...A",
+     nullptr, nullptr},
+    // Answers, shown as such, that may not set the clock.
+    {"not synchronised", true, RESPOND_ANSWER, 0, 2, 0x7F000001u, 3, nullptr, nullptr, "4", "2", "", nullptr,
+     "not a time source: not synchronised"},
+    {"kiss code", true, RESPOND_ANSWER, 0, 0, 0x52415445u, 0, nullptr, nullptr, "4", "0", "[RATE]", nullptr,
+     "not a time source: kiss code RATE"},
+    {"stratum 16", true, RESPOND_ANSWER, 0, 16, 0, 0, nullptr, nullptr, "4", "E", "Reserved st:16 ", nullptr,
+     "not a time source: stratum 16"},
 };
 
 TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
@@ -97,6 +111,7 @@ TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
             config.behaviour = f.behaviour;
             config.reply_bytes = f.replyBytes;
             config.stratum = f.stratum;
+            config.leap = f.leap;
             if (f.refid != 0) config.refid = f.refid;
             serve(config);
         }
@@ -122,6 +137,17 @@ TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
         EXPECT_EQ(textOf(child(ID_ROW_STRATUM + 0)), f.stratum_text);
         EXPECT_EQ(textOf(child(ID_ROW_CODE + 0)), f.code);
         EXPECT_EQ(rowShown(1), UNTOUCHED_ROW);
+        const double shift = hlShift(0);
+        if (f.refusal != nullptr) {
+            EXPECT_EQ(cellColour(child(ID_ROW_SHIFT + 0)), RGB(255, 128, 30));
+            click(ID_ROW_SHIFT + 0);
+            expectOnlyBox(f.refusal, "Info", MB_OK | MB_ICONWARNING);
+            EXPECT_EQ(pendingShift, 0.0);
+            EXPECT_EQ(hlShift(0), shift);
+            EXPECT_EQ(hlShift(1), 0.25);
+        } else {
+            EXPECT_EQ(cellColour(child(ID_ROW_SHIFT + 0)), RGB(230, 230, 235));
+        }
 
         const std::vector<std::string> lines = savedLines();
         ASSERT_EQ(lines.size(), 2u);

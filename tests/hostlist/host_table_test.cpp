@@ -166,6 +166,53 @@ TEST_F(HostTable, TextFieldsAreCutToTheirWidths) {
     EXPECT_EQ(hlShift(0), -0.25);
 }
 
+// The leap indicator and the other marks of an answer live in memory only:
+// a stored check result brings them, and anything that clears the result
+// takes them away again; a shift read from a file stays marked as such
+// until a check of this run replaces it, also when its host moves up.
+TEST_F(HostTable, AnswerMarksComeWithACheckAndGoWithItsResult) {
+    addHostEntry("a", "10.0.0.1");
+    addHostEntry("b", "10.0.0.2");
+    EXPECT_EQ(hlLeap(1), -1);
+    EXPECT_EQ(hlShiftFromFile(1), 0);
+    setHlShiftFromFile(0, 1);
+    setHlShiftFromFile(1, 1);
+    EXPECT_EQ(hlShiftFromFile(1), 1);
+
+    hl_entry summary{};
+    summary.resp = 7;
+    summary.leap = 3;
+    summary.no_transmit = 1;
+    storeHlResult(1, &summary);
+    EXPECT_EQ(hlLeap(1), 3);
+    EXPECT_EQ(hl_table[1].no_transmit, 1);
+    EXPECT_EQ(hlShiftFromFile(1), 0);
+
+    clearResultHl(1);
+    EXPECT_EQ(hlLeap(1), -1);
+    EXPECT_EQ(hl_table[1].no_transmit, 0);
+
+    storeHlResult(1, &summary);
+    addHostEntry("c", "10.0.0.3");
+    setHlShiftFromFile(2, 1);
+    deleteHl(0);
+    EXPECT_EQ(hlLeap(0), 3);  // b moved up with its marks
+    EXPECT_EQ(hlShiftFromFile(0), 0);
+    EXPECT_EQ(hlShiftFromFile(1), 1);  // c too
+    EXPECT_EQ(hlShiftFromFile(2), 0);  // the freed entry has none
+    EXPECT_EQ(hlLeap(2), -1);
+
+    clearResponseHl();
+    EXPECT_EQ(hlLeap(0), -1);
+    EXPECT_EQ(hlShiftFromFile(1), 0);
+    storeHlResult(0, &summary);
+    setHlShiftFromFile(0, 1);
+    initHl();
+    EXPECT_EQ(hlLeap(0), -1);
+    EXPECT_EQ(hlShiftFromFile(0), 0);
+    EXPECT_EQ(hl_table[0].no_transmit, 0);
+}
+
 TEST_F(HostTable, AddressFromNameOnlyForShortNames) {
     addHostEntry("123456789012345678");
     setHlAddressFromName(0);

@@ -1,7 +1,9 @@
 // Tests of the reply summary: the reference text by stratum and version, the
-// shift, and the response time across a wrap of the millisecond counter.
+// shift, the response time across a wrap of the millisecond counter, and
+// which answers are no time source.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "ntp/reply_summary.h"
@@ -58,6 +60,8 @@ TEST_F(Summarize, FillsTheResultFieldsOnly) {
     result.version = 3;
     result.stratum = 2;
     result.refid = refidOf(10, 0, 0, 200);
+    result.leap = 3;
+    result.no_transmit = 1;
     clock_fake_set_tick(1023);
     const hl_entry summary = ntp_summarize(1000, result);
     EXPECT_EQ(summary.resp, 23);
@@ -65,6 +69,9 @@ TEST_F(Summarize, FillsTheResultFieldsOnly) {
     EXPECT_EQ(summary.vn, 3);
     EXPECT_EQ(summary.stratum, 2);
     EXPECT_STREQ(summary.code, "10.0.0.200");
+    EXPECT_EQ(summary.leap, 3);
+    EXPECT_EQ(summary.no_transmit, 1);
+    EXPECT_EQ(summary.shift_from_file, 0);
     EXPECT_EQ(summary.name, nullptr);
     EXPECT_STREQ(summary.address, "");
     EXPECT_EQ(summary.resolve_error, 0);
@@ -78,6 +85,45 @@ TEST_F(Summarize, ResponseTimeAcrossAWrapOfTheCounter) {
     EXPECT_EQ(ntp_summarize(0xFFFFFFF6u, result).resp, 20);
     clock_fake_set_tick(0xFFFFFFFFu);
     EXPECT_EQ(ntp_summarize(0xFFFFFFFEu, result).resp, 1);
+}
+
+// Answers that may not set the PC clock, and what the box names as reason.
+TEST(SourceFault, NamesWhyAnAnswerIsNoTimeSource) {
+    const struct {
+        const char *what;
+        int stratum, leap, no_transmit;
+        const char *code;
+        const char *fault;  // null: a time source
+    } cases[] = {
+        {"stratum 1, synchronised", 1, 0, 0, "GPS", nullptr},
+        {"stratum 15, leap second ahead", 15, 1, 0, "10.0.0.1", nullptr},
+        {"leap indicator 2", 2, 2, 0, "", nullptr},
+        {"leap indicator 3", 2, 3, 0, "10.0.0.1", "not synchronised"},
+        {"kiss code", 0, 0, 0, "[RATE]", "kiss code RATE"},
+        {"kiss of death, leap 3 too", 0, 3, 0, "[DENY]", "kiss code DENY"},
+        {"kiss code read from a file", 0, -1, 0, "RATE", "kiss code RATE"},
+        {"kiss code, empty", 0, 0, 0, "[]", "kiss code "},
+        {"stratum 16", 16, 0, 0, "Reserved st:16 ", "stratum 16"},
+        {"stratum 255", 255, 3, 1, "Reserved st:255 ", "stratum 255"},
+        {"no transmit time", 2, 0, 1, "10.0.0.1", "no transmit time"},
+        {"no transmit time, leap 3", 3, 3, 1, "", "no transmit time"},
+        {"read from a file, leap unknown", 2, -1, 0, "10.0.0.1", nullptr},
+        {"no stratum in the file", -1, -1, 0, "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        hl_entry answer{};
+        answer.resp = 12;
+        answer.stratum = c.stratum;
+        answer.leap = c.leap;
+        answer.no_transmit = c.no_transmit;
+        snprintf(answer.code, sizeof answer.code, "%s", c.code);
+        const char *fault = ntp_source_fault(&answer);
+        if (c.fault == nullptr)
+            EXPECT_EQ(fault, nullptr) << fault;
+        else
+            EXPECT_STREQ(fault, c.fault);
+    }
 }
 
 } // namespace
