@@ -129,6 +129,18 @@ const char *pendingShiftText(double seconds)
     return text;
 }
 
+const char *pendingShiftShown(HDC dc, double seconds, int width)
+{
+    // Right-aligned, a number too wide for the box would lose its sign and
+    // leading digits off the left edge: -1000000000 would read as a billion
+    // seconds forward.
+    const char *text = pendingShiftText(seconds);
+    SIZE size{};
+    if (GetTextExtentPointA(dc, text, (int)strlen(text), &size) && size.cx <= width)
+        return text;
+    return shiftText(seconds);
+}
+
 const char *hostCountText(int count)
 {
     static char text[16];
@@ -171,7 +183,7 @@ void paintMain(HDC dc)
 
     SetBkColor(dc, PALE_GREEN);
     RECT shift = boxRect(l.pendingShift);
-    DrawTextA(dc, pendingShiftText(pendingShift), -1, &shift, DT_RIGHT);
+    DrawTextA(dc, pendingShiftShown(dc, pendingShift, l.pendingShift.width), -1, &shift, DT_RIGHT);
 
     int count = countHl();
     const int y = l.headerY;

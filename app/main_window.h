@@ -30,6 +30,10 @@ void drawClock(HWND window);
 // The texts painted on the top and header lines, each in a buffer of its own
 // that the next call overwrites.
 const char *pendingShiftText(double seconds);  // "%+12.3f sec"
+// What the top line shows of the pending adjustment in a box width pixels
+// wide on dc: pendingShiftText when it fits, else the signed compact shift
+// text (shiftText), such as "-379.5mon".
+const char *pendingShiftShown(HDC dc, double seconds, int width);
 const char *hostCountText(int count);          // "%3d   " cut to 5 characters
 const char *hostCountLabel(int count);         // "NTP HOSTs" above 1, else "NTP HOST"
 const char *clockText(const SYSTEMTIME *utc);  // "%02d:%02d:%02d "

@@ -155,12 +155,31 @@ TEST_F(MainWindowTest, PendingShiftTexts)
 
     writeHosts(1);
     open();
-    pendingShift = -0.25;
-    InvalidateRect(window, nullptr, TRUE);
-    headless_pump();
-    headless_op op;
-    ASSERT_TRUE(headless_find_text("      -0.250 sec", &op));
-    EXPECT_EQ(op.rect, (RECT{290, 10, 405, 26}));
+    // The box holds 16 characters and a half; a value too wide for it is
+    // shown as its signed compact shift text instead of being cut at the
+    // left, where the sign is.
+    const struct {
+        double seconds;
+        const char *shown;
+    } cases[] = {
+        {-0.25, "      -0.250 sec"},
+        {-1000000000.0, "-379.5mon"},
+        {12345678.9, "+4.7mon"},
+        {-99999999.999, "-37.9mon"},     // 17 characters: one too many
+        {9999999.5, "+9999999.500 sec"},  // 16 characters still fit
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        pendingShift = c.seconds;
+        headless_ops_clear();
+        InvalidateRect(window, nullptr, TRUE);
+        headless_pump();
+        headless_op op;
+        ASSERT_TRUE(headless_find_text(c.shown, &op));
+        EXPECT_EQ(op.kind, HEADLESS_DRAW_TEXT);
+        EXPECT_EQ(op.rect, (RECT{290, 10, 405, 26}));
+        EXPECT_EQ(op.format, DT_RIGHT);
+    }
 }
 
 TEST_F(MainWindowTest, HintArrowGoesAfterTheFirstResolve)
