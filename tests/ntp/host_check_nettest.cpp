@@ -10,6 +10,7 @@
 #include "hostlist/host_table.h"
 #include "ntp/address_text.h"
 #include "ntp/host_check.h"
+#include "ntp/reply_summary.h"
 #include "platform/ui/headless/headless.h"
 #include "tests/common/host_entries.h"
 #include "tests/sandbox/chronyd.h"
@@ -94,6 +95,9 @@ TEST_F(HostCheck, ChronydFillsTheEntry) {
     EXPECT_NEAR(hlShift(i), 0.0, 0.05);
     EXPECT_EQ(hlStratum(i), 3);
     EXPECT_GE(hlVn(i), 3);
+    // A real server's answer is a time source the clock may be set from.
+    EXPECT_EQ(hlLeap(i), 0);
+    EXPECT_EQ(ntp_source_fault(&hl_table[i]), nullptr);
     // A version 3 reply names its source by address; a version 4 reply has no text.
     if (hlVn(i) == 3)
         EXPECT_TRUE(isIpv4Text(hlCode(i))) << hlCode(i);
