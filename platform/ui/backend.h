@@ -78,6 +78,10 @@ void backend_set_scroll(HWND hwnd, int bar, int minPos, int maxPos, int pos);
 
 struct ui_dc_state {
     HWND target;
+    // Every drawing call stays inside this rectangle: the target's client
+    // area as the context was opened. A control draws only on itself, as a
+    // child window does, whatever coordinates its owner draws at.
+    RECT clip;
     COLORREF text_colour;
     COLORREF bk_colour;
     int bk_mode;  // OPAQUE or TRANSPARENT

@@ -71,6 +71,7 @@ HDC ui_dc_create(HWND target) {
         dc.target = target;
         dc.thread = std::this_thread::get_id();
         dc.state.target = target;
+        if (ui_window *w = ui_find_locked(target)) dc.state.clip = ui_client_rect_locked(w);
         dc.state.text_colour = RGB(0, 0, 0);
         dc.state.bk_colour = RGB(255, 255, 255);
         dc.state.bk_mode = OPAQUE;

@@ -11,10 +11,10 @@
 
 namespace {
 
-// Runs draw with FLTK's drawing aimed at the window's buffer; nothing
-// happens for a window that has no surface.
+// Runs draw with FLTK's drawing aimed at the window's buffer, inside clip
+// when one is given; nothing happens for a window that has no surface.
 template <typename Draw>
-void on_buffer(HWND hwnd, Draw draw)
+void on_buffer(HWND hwnd, const RECT *clip, Draw draw)
 {
     tk_window *w = tk_find(hwnd);
     if (w == nullptr || w->surface == nullptr)
@@ -24,8 +24,22 @@ void on_buffer(HWND hwnd, Draw draw)
     if (w->offscreen == 0)
         return;
     fl_begin_offscreen(w->offscreen);
+    if (clip != nullptr) {
+        int width = std::max(0, static_cast<int>(clip->right - clip->left));
+        int height = std::max(0, static_cast<int>(clip->bottom - clip->top));
+        fl_push_clip(clip->left, clip->top, width, height);
+    }
     draw(w);
+    if (clip != nullptr)
+        fl_pop_clip();
     fl_end_offscreen();
+}
+
+// A device context's drawing: always inside its clip.
+template <typename Draw>
+void on_dc(const ui_dc_state *dc, Draw draw)
+{
+    on_buffer(dc->target, &dc->clip, draw);
 }
 
 void use_font(const ui_dc_state *dc)
@@ -149,7 +163,7 @@ void backend_text_out(const ui_dc_state *dc, int x, int y, const char *text, int
 {
     if (text == nullptr || length <= 0)
         return;
-    on_buffer(dc->target, [&](tk_window *) { text_at(dc, x, y, text, length); });
+    on_dc(dc, [&](tk_window *) { text_at(dc, x, y, text, length); });
 }
 
 void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, const char *text,
@@ -157,7 +171,7 @@ void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, con
 {
     if (text == nullptr || length <= 0)
         return;
-    on_buffer(dc->target, [&](tk_window *) {
+    on_dc(dc, [&](tk_window *) {
         use_font(dc);
         int width = static_cast<int>(std::lround(fl_width(text, length)));
         int x = (format & DT_RIGHT) ? rect->right - width : rect->left;
@@ -171,7 +185,7 @@ void backend_rectangle(const ui_dc_state *dc, int left, int top, int right, int 
 {
     if (right <= left || bottom <= top)
         return;
-    on_buffer(dc->target, [&](tk_window *) {
+    on_dc(dc, [&](tk_window *) {
         if (!dc->brush_null) {
             fl_color(tk_colour(dc->brush_colour));
             fl_rectf(left, top, right - left, bottom - top);
@@ -186,7 +200,7 @@ void backend_rectangle(const ui_dc_state *dc, int left, int top, int right, int 
 
 void backend_polyline(const ui_dc_state *dc, const POINT *points, int count)
 {
-    on_buffer(dc->target, [&](tk_window *) {
+    on_dc(dc, [&](tk_window *) {
         for (int i = 1; i < count; ++i)
             pen_line(dc, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
         fl_line_style(0);
@@ -195,7 +209,7 @@ void backend_polyline(const ui_dc_state *dc, const POINT *points, int count)
 
 void backend_line(const ui_dc_state *dc, int x0, int y0, int x1, int y1)
 {
-    on_buffer(dc->target, [&](tk_window *) {
+    on_dc(dc, [&](tk_window *) {
         pen_line(dc, x0, y0, x1, y1);
         fl_line_style(0);
     });
@@ -203,7 +217,7 @@ void backend_line(const ui_dc_state *dc, int x0, int y0, int x1, int y1)
 
 void backend_erase(HWND target, const RECT *rect, COLORREF colour)
 {
-    on_buffer(target, [&](tk_window *) {
+    on_buffer(target, nullptr, [&](tk_window *) {
         fl_color(tk_colour(colour));
         fl_rectf(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     });
@@ -214,7 +228,7 @@ void backend_erase(HWND target, const RECT *rect, COLORREF colour)
 
 void backend_scroll(HWND target, int dx, int dy)
 {
-    on_buffer(target, [&](tk_window *w) {
+    on_buffer(target, nullptr, [&](tk_window *w) {
         // X copies overlapping areas of one pixmap correctly.
         fl_copy_offscreen(dx, dy, w->off_w, w->off_h, w->offscreen, 0, 0);
     });

@@ -145,6 +145,8 @@ Fl_Widget *create_control(tk_window *w, const ui_window_desc *desc, int x, int y
         tk_button *button = new tk_button(x, y, width, height);
         w->label = tk_label_text(desc->text);
         button->label(w->label.c_str());
+        // A text wider than the button stays on the button, centred.
+        button->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
         return button;
     }
     case UI_KIND_EDIT:
@@ -174,7 +176,11 @@ Fl_Widget *create_control(tk_window *w, const ui_window_desc *desc, int x, int y
         box->label(w->label.c_str());
         // WS_BORDER is a thin black line round the text.
         box->box((desc->style & WS_BORDER) ? FL_BORDER_BOX : FL_FLAT_BOX);
-        box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP | FL_ALIGN_WRAP);
+        // SS_CENTER centres each line and, as FLTK adds its side margins
+        // only to left-aligned labels, leaves a narrow static its whole
+        // width for the text.
+        Fl_Align side = (desc->style & SS_CENTER) ? FL_ALIGN_CENTER : FL_ALIGN_LEFT;
+        box->align(side | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP | FL_ALIGN_WRAP);
         return box;
     }
     case UI_KIND_CHILD:

@@ -61,6 +61,7 @@ inline constexpr int HEADLESS_POINTS_MAX = 32;
 struct headless_op {
     headless_op_kind kind;
     HWND target;  // the window drawn on (coordinates are its client's)
+    RECT clip;    // the device context's clip: nothing shows outside it
     int x;
     int y;
     RECT rect;

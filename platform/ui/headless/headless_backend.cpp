@@ -65,6 +65,7 @@ headless_op op_from(const ui_dc_state *dc, headless_op_kind kind) {
     headless_op op{};
     op.kind = kind;
     op.target = dc->target;
+    op.clip = dc->clip;
     op.text_colour = dc->text_colour;
     op.bk_colour = dc->bk_colour;
     op.bk_mode = dc->bk_mode;

@@ -269,4 +269,39 @@ TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenUnderIt) {
     (void)outside;
 }
 
+TEST_F(PaintTest, EveryContextIsClippedToItsWindowsClientArea) {
+    // A cell's owner draws at whatever coordinates it likes; what shows is
+    // only the part on the cell, as with a child window of its own.
+    HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    test_hook() = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT *result) {
+        if (message != WM_DRAWITEM) return false;
+        const DRAWITEMSTRUCT *item = (const DRAWITEMSTRUCT *)lParam;
+        TextOutA(item->hDC, -5, 0, "a text far wider than the cell", 30);
+        *result = TRUE;
+        return true;
+    };
+    HWND cell = make_control(w, "BUTTON", "", BS_OWNERDRAW, 1100, 10, 95, 28, 21);
+    headless_pump();
+    test_hook() = nullptr;
+    std::vector<headless_op> texts = ops_of(HEADLESS_TEXT_OUT);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().target, cell);
+    EXPECT_TRUE(same_rect(texts.back().clip, RECT{0, 0, 28, 21}));
+
+    HWND child = make_control(w, "STATIC", "x", 0, 1200, 40, 95, 50, 20);
+    HDC dc = GetDC(child);
+    TextOutA(dc, 0, 0, "child", 5);
+    ReleaseDC(child, dc);
+    dc = GetDC(w);
+    TextOutA(dc, 0, 0, "parent", 6);
+    ReleaseDC(w, dc);
+    headless_op op;
+    ASSERT_TRUE(headless_find_text("child", &op));
+    EXPECT_TRUE(same_rect(op.clip, RECT{0, 0, 50, 20}));
+    ASSERT_TRUE(headless_find_text("parent", &op));
+    RECT client;
+    ASSERT_TRUE(GetClientRect(w, &client));
+    EXPECT_TRUE(same_rect(op.clip, client));
+}
+
 }  // namespace
