@@ -41,8 +41,11 @@ static const row_control_spec rowControls[] = {
      "IPV4[%d] button"},
     {Mh.respo, "STATIC", ID_ROW_RESPONSE, " -", WS_BORDER, COLUMN_RESPONSE, "respo[%d] edit"},
     {Mh.shift, "BUTTON", ID_ROW_SHIFT, " -", BS_OWNERDRAW, COLUMN_SHIFT, "shift[%d] edit"},
-    {Mh.vn, "STATIC", ID_ROW_VERSION, " -", WS_BORDER, COLUMN_VERSION, "vn[%d] edit"},
-    {Mh.stratum, "STATIC", ID_ROW_STRATUM, " -", WS_BORDER, COLUMN_STRATUM, "stratum[%d] edit"},
+    // The version and stratum columns are two characters wide: centred, a
+    // text such as "x2" keeps both its characters inside the frame.
+    {Mh.vn, "STATIC", ID_ROW_VERSION, " -", WS_BORDER | SS_CENTER, COLUMN_VERSION, "vn[%d] edit"},
+    {Mh.stratum, "STATIC", ID_ROW_STRATUM, " -", WS_BORDER | SS_CENTER, COLUMN_STRATUM,
+     "stratum[%d] edit"},
     {Mh.code, "BUTTON", ID_ROW_CODE, "UNKNOWN", WS_BORDER, COLUMN_CODE, "code[%d] edit"},
     {Mh.del, "BUTTON", ID_ROW_DELETE, "DEL", BS_OWNERDRAW, COLUMN_DELETE, "waht[%d] edit"},
 };
@@ -82,15 +85,27 @@ int rowEntryIndex(int r)
     return hlIndexValid(i) ? i : -1;
 }
 
+// A blank row's host field takes no typing: there is no entry to keep it.
+static void setHostFieldWritable(int r, bool writable)
+{
+    if (Mh.host[r])
+        SendMessageA(Mh.host[r], EM_SETREADONLY, writable ? FALSE : TRUE, 0);
+}
+
 void refreshRow(int r, int i)
 {
     if (r < 0 || r >= MAIN_ROWS)
         return;
     if (!hlIndexValid(i)) {
+        setHostFieldWritable(r, false);
         for (const row_control_spec &c : rowControls)
             setRowText(c.slots[r], "");
         return;
     }
+    setHostFieldWritable(r, true);
+    // The delete cell of a blank row is drawn blank, so a row that shows an
+    // entry again must redraw it too.
+    setRowText(Mh.del[r], "DEL");
     setRowText(Mh.resolve[r], formatInt("%4d", i));
     setRowText(Mh.host[r], hlName(i) ? hlName(i) : "");
     setRowText(Mh.check[r], " ! ");
@@ -176,10 +191,60 @@ static void fillCell(HDC dc, const RECT *rect, COLORREF colour)
     DeleteObject(brush);
 }
 
-static void cellText(HDC dc, const char *text)
+static SIZE textSize(HDC dc, const char *text)
 {
+    SIZE size = {0, 0};
+    GetTextExtentPointA(dc, text, (int)strlen(text), &size);
+    return size;
+}
+
+// A narrower font of the cell's face in which text takes at most room
+// pixels, or null when even one of two thirds of the width does not do.
+static HFONT fittingFont(HDC dc, const char *text, int room)
+{
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    SIZE full = textSize(dc, text);
+    if (full.cx <= 0 || tm.tmAveCharWidth <= 0)
+        return nullptr;
+    const int smallest = (2 * tm.tmAveCharWidth + 2) / 3;
+    for (int width = tm.tmAveCharWidth * room / full.cx; width >= smallest && width > 0;
+         width--) {
+        LOGFONTA font{};
+        font.lfWidth = width;
+        font.lfHeight = -(tm.tmHeight * width / tm.tmAveCharWidth);
+        HFONT narrow = CreateFontIndirectA(&font);
+        if (!narrow)
+            return nullptr;
+        HGDIOBJ old = SelectObject(dc, narrow);
+        SIZE size = textSize(dc, text);
+        SelectObject(dc, old);
+        if (size.cx <= room)
+            return narrow;
+        DeleteObject(narrow);
+    }
+    return nullptr;
+}
+
+// A cell's text keeps clear of the frame: a pixel to spare inside it on
+// either side, centred in the height. A text too wide for that (such as
+// "DEL" or a four-digit number, whose column is exactly as wide as their
+// characters) is drawn in a narrower font; one that still does not fit
+// shows its start, the cell's own clip cutting the rest.
+static void cellText(HDC dc, const RECT *rect, const char *text)
+{
+    const int inset = 2;
+    int room = rect->right - rect->left - 2 * inset;
+    HFONT narrow = textSize(dc, text).cx > room ? fittingFont(dc, text, room) : nullptr;
+    HGDIOBJ old = narrow ? SelectObject(dc, narrow) : nullptr;
+    SIZE size = textSize(dc, text);
+    int top = (rect->bottom - rect->top - size.cy) / 2;
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, 0, 0, text, (int)strlen(text));
+    TextOutA(dc, rect->left + inset, rect->top + (top > 0 ? top : 0), text, (int)strlen(text));
+    if (narrow) {
+        SelectObject(dc, old);
+        DeleteObject(narrow);
+    }
 }
 
 static const COLORREF BLANK_CELL = RGB(224, 224, 224);
@@ -204,7 +269,7 @@ void drawCell(const DRAWITEMSTRUCT *item, int top)
     switch (where.base) {
     case ID_ROW_RESOLVE:
         fillCell(dc, rect, i == currentHost ? RGB(48, 255, 160) : BLANK_CELL);
-        cellText(dc, formatInt("%02d", i));
+        cellText(dc, rect, formatInt("%02d", i));
         break;
     case ID_ROW_CHECK: {
         COLORREF colour = RGB(93, 93, 94);
@@ -221,12 +286,12 @@ void drawCell(const DRAWITEMSTRUCT *item, int top)
         // An answer that may not set the clock is marked like a rejected input.
         fillCell(dc, rect, hlResp(i) >= 0 && ntp_source_fault(&hl_table[i]) ? (COLORREF)stateColour(-1)
                                                                            : RGB(230, 230, 235));
-        cellText(dc, hlResp(i) >= 0 ? shiftText(hlShift(i)) : "-");
+        cellText(dc, rect, hlResp(i) >= 0 ? shiftText(hlShift(i)) : "-");
         break;
     case ID_ROW_DELETE:
         fillCell(dc, rect,
                  (item->itemState & ODS_SELECTED) ? RGB(32, 128, 255) : RGB(220, 220, 60));
-        cellText(dc, "DEL");
+        cellText(dc, rect, "DEL");
         break;
     case ID_ROW_IPV4: {
         const char *address = hlAddressOf(i);
@@ -236,9 +301,9 @@ void drawCell(const DRAWITEMSTRUCT *item, int top)
                                                 : RGB(100, 100, 150);
         fillCell(dc, rect, colour);
         if (!hlNameStartsAlnum(i))
-            cellText(dc, "-");
+            cellText(dc, rect, "-");
         else
-            cellText(dc, error == 0 ? addressCellText(address) : resolveErrorText(error));
+            cellText(dc, rect, error == 0 ? addressCellText(address) : resolveErrorText(error));
         break;
     }
     }

@@ -1,7 +1,11 @@
 // Tests of the host rows: paging, the texts written into the rows, the
-// owner-drawn cells drawn from the data, rows beyond the host table, and the
-// refresh guard.
+// owner-drawn cells drawn from the data and kept inside their frames, rows
+// beyond the host table, and the refresh guard.
 #include "main_window_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "app/main_ids.h"
 #include "app/paging.h"
@@ -196,12 +200,20 @@ TEST_F(MainWindowTest, RowsBeyondTheTableAreBlankAndInert)
         EXPECT_EQ(cellText(Mh.del[r]), "");
         EXPECT_EQ(cellColour(Mh.check[r]), RGB(224, 224, 224));
     }
-    // Clicking the cells of a blank row changes nothing.
+    // Clicking the cells of a blank row changes nothing, and its host field
+    // takes no typing.
     const int bases[] = {ID_ROW_RESOLVE, ID_ROW_CHECK, ID_ROW_IPV4, ID_ROW_SHIFT,
                          ID_ROW_CODE,    ID_ROW_DELETE};
     for (int base : bases)
         headless_click(child(base + 8));
-    headless_set_user_text(Mh.host[8], "192.0.2.9");
+    ui_window_info info{};
+    ASSERT_TRUE(ui_window_query(Mh.host[8], &info));
+    EXPECT_TRUE(info.readonly);
+    EXPECT_FALSE(headless_set_user_text(Mh.host[8], "192.0.2.9"));
+    EXPECT_FALSE(headless_type(Mh.host[8], "x"));
+    EXPECT_EQ(textOf(Mh.host[8]), "");
+    ASSERT_TRUE(ui_window_query(Mh.host[5], &info));
+    EXPECT_FALSE(info.readonly) << "row 5 shows entry 1023";
     headless_pump();
     EXPECT_EQ(countHl(), 1024);
     EXPECT_STREQ(hlName(1023), "h1023.test");
@@ -209,6 +221,110 @@ TEST_F(MainWindowTest, RowsBeyondTheTableAreBlankAndInert)
     EXPECT_EQ(headless_box_count(), 0);
     EXPECT_EQ(rowEntryIndex(-1), -1);
     EXPECT_EQ(rowEntryIndex(MAIN_ROWS), -1);
+}
+
+TEST_F(MainWindowTest, RowsShownAgainAfterTheEndOfAFullTableAreWhole)
+{
+    // 1100 hosts: the table takes 1024. Next runs through the page at 1023,
+    // whose rows 1-11 are blank, to the last page at 1018; Prev goes back.
+    writeHosts(1100);
+    open();
+    bool pastTheEnd = false;
+    for (int k = 0; k < 95; k++) {
+        headless_click(child(ID_NEXT));
+        pastTheEnd = pastTheEnd || pageTop == 1023;
+    }
+    headless_pump();
+    ASSERT_TRUE(pastTheEnd);
+    ASSERT_EQ(pageTop, 1018);
+    for (int r = 0; r < MAIN_ROWS; r++) {
+        SCOPED_TRACE(r);
+        bool real = r <= 5;
+        EXPECT_EQ(cellText(Mh.del[r]), real ? "DEL" : "");
+        EXPECT_EQ(cellColour(Mh.del[r]), real ? RGB(220, 220, 60) : RGB(224, 224, 224));
+        ui_window_info info{};
+        ASSERT_TRUE(ui_window_query(Mh.host[r], &info));
+        EXPECT_EQ(info.readonly, !real);
+    }
+    while (pageTop > 0)
+        headless_click(child(ID_PREV));
+    headless_pump();
+    for (int r = 0; r < MAIN_ROWS; r++) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(cellText(Mh.del[r]), "DEL");
+        EXPECT_EQ(cellColour(Mh.del[r]), RGB(220, 220, 60));
+        ui_window_info info{};
+        ASSERT_TRUE(ui_window_query(Mh.host[r], &info));
+        EXPECT_FALSE(info.readonly);
+    }
+    // A host field that was blank takes typing again.
+    EXPECT_TRUE(headless_type(Mh.host[3], "x"));
+    EXPECT_STREQ(hlName(3), "h03.testx");
+}
+
+// Where a cell's text lies: inside the cell's frame with a pixel to spare,
+// in a font of the text's own size (the headless font is W wide per
+// character and H high, a narrower one lfWidth by |lfHeight|).
+struct text_box {
+    RECT box;
+    RECT clip;
+};
+
+static std::vector<text_box> textBoxesOn(HWND cell)
+{
+    std::vector<text_box> boxes;
+    for (const headless_op &op : opsOn(cell)) {
+        if (op.kind != HEADLESS_TEXT_OUT)
+            continue;
+        int width = op.font_default || op.font.lfWidth == 0 ? 7 : op.font.lfWidth;
+        int height = op.font_default || op.font.lfHeight == 0 ? 16 : abs(op.font.lfHeight);
+        int length = (int)strlen(op.text);
+        boxes.push_back({RECT{op.x, op.y, op.x + length * width, op.y + height}, op.clip});
+    }
+    return boxes;
+}
+
+TEST_F(MainWindowTest, CellTextsStayInsideTheirFrames)
+{
+    // Row numbers up to four digits, "DEL" (its column is exactly as wide as
+    // its three characters), an address, a look-up error and a shift.
+    writeHosts(1024);
+    open();
+    for (int k = 0; k < 100; k++)
+        headless_click(child(ID_NEXT));
+    ASSERT_EQ(pageTop, 1018);
+    setHlAddress(1018, "192.0.2.123");
+    setHlResp(1018, 12);
+    setHlShift(1018, -123.456);
+    setHlAddress(1019, "Error");
+    setHlResolveError(1019, 11002);
+    headless_ops_clear();
+    refreshRows(window, pageTop);
+    headless_pump();
+
+    const int drawn[] = {ID_ROW_RESOLVE, ID_ROW_IPV4, ID_ROW_SHIFT, ID_ROW_DELETE};
+    int texts = 0;
+    for (int r = 0; r <= 5; r++) {
+        for (int base : drawn) {
+            HWND cell = child(base + r);
+            SCOPED_TRACE(testing::Message() << "cell " << base + r << " " << cellText(cell));
+            ui_window_info info{};
+            ASSERT_TRUE(ui_window_query(cell, &info));
+            const RECT inner = {2, 1, info.client.right - 2, info.client.bottom - 1};
+            for (const text_box &t : textBoxesOn(cell)) {
+                texts++;
+                EXPECT_EQ(t.clip, info.client);
+                EXPECT_GE(t.box.left, inner.left);
+                EXPECT_GE(t.box.top, inner.top);
+                EXPECT_LE(t.box.right, inner.right);
+                EXPECT_LE(t.box.bottom, inner.bottom);
+            }
+        }
+    }
+    EXPECT_GE(texts, 24);
+    EXPECT_EQ(cellText(Mh.resolve[5]), "1023");
+    EXPECT_EQ(cellText(Mh.ipv4[0]), "C 192.0.2.123");
+    EXPECT_EQ(cellText(Mh.ipv4[1]), "11002  NAa NFound");
 }
 
 TEST_F(MainWindowTest, RefreshAlwaysResetsRowsBusy)

@@ -123,7 +123,8 @@ TEST_F(HostFileFaults, EachFileShowsItsHostsAndSavesThemAll) {
 }
 
 // The last page of a full table: the last host is shown, the rows past the
-// table are blank and their cells do nothing.
+// table are blank, their cells do nothing and their host fields take no
+// typing.
 TEST_F(HostFileFaults, FullTableEndsAtItsLastHost) {
     writeFile("ntphosts.txt", numberedHosts(1100));
     open();
@@ -134,7 +135,8 @@ TEST_F(HostFileFaults, FullTableEndsAtItsLastHost) {
     click(ID_ROW_DELETE + 6);
     click(ID_ROW_RESOLVE + 6);
     click(ID_ROW_CHECK + 6);
-    EXPECT_TRUE(headless_set_user_text(child(ID_ROW_HOST + 7), "extra.test"));
+    EXPECT_FALSE(headless_set_user_text(child(ID_ROW_HOST + 7), "extra.test"));
+    EXPECT_EQ(textOf(child(ID_ROW_HOST + 7)), "");
     headless_pump();
     EXPECT_EQ(countHl(), 1024);
     EXPECT_STREQ(hlName(1023), "h1023.test");
