@@ -35,6 +35,9 @@ void tk_init(void)
     if (fl_gc == nullptr)
         fl_gc = XCreateGC(fl_display, RootWindow(fl_display, fl_screen), 0, nullptr);
     FL_NORMAL_SIZE = tk_font_for(nullptr).size;
+    // Every window FLTK makes (ours, boxes, file dialogs) carries the
+    // program's name in WM_CLASS, which desktops match to tikora.desktop.
+    Fl_Window::default_xclass("tikora");
     Fl::visible_focus(1);
     wake_ready.store(true);
 }
