@@ -1,6 +1,7 @@
 // app/startup: the program's start-up sequence and main message loop.
 #include "app/startup.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "app/command_line.h"
@@ -66,6 +67,7 @@ int runTikora(HINSTANCE instance, const char *argumentText, int showState)
 
     startup_decision decision = decideStartup(argumentText, ownAddress);
     if (decision.showUsage) {
+        printUsage(stderr);
         showUsage(instance);
         return 0;
     }

@@ -11,6 +11,13 @@ const char *const USAGE_LINES[3] = {
     "        0.0.0.0    search window with IPV4",
 };
 
+void printUsage(FILE *out)
+{
+    for (const char *line : USAGE_LINES)
+        fprintf(out, "%s\n", line);
+    fflush(out);
+}
+
 static int usageCharWidth;
 static int usageLineHeight;
 static bool usageClassRegistered;

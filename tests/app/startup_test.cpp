@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/startup.h"
+#include "app/usage_window.h"
 #include "diag/debug_log.h"
 #include "ntp/address_text.h"
 
@@ -94,6 +95,23 @@ TEST_F(StartupTest, UnrecognisedSwitchShowsOnlyTheUsageWindow)
     EXPECT_EQ(runAndClose("-s -x", "Help"), 0);
     EXPECT_TRUE(headless_find_text("usage:", nullptr));
     EXPECT_FALSE(headless_find_text("DNS", nullptr)) << "no main window";
+}
+
+TEST_F(StartupTest, UsageLinesAlsoGoToStandardError)
+{
+    const std::string usage = std::string(USAGE_LINES[0]) + "\n" + USAGE_LINES[1] + "\n" +
+                              USAGE_LINES[2] + "\n";
+    for (const char *text : {"-h", "--help", "-x", "-s -?"}) {
+        SCOPED_TRACE(text);
+        headless_reset();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runAndClose(text, "Help"), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), usage);
+        EXPECT_TRUE(headless_find_text(USAGE_LINES[0], nullptr)) << "and the window shows them";
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runAndClose("-t", "MAIN"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a normal start writes nothing";
 }
 
 TEST_F(StartupTest, MainWindowThatCannotBeCreated)
