@@ -126,7 +126,7 @@ void codeCellPressed(HWND window, int r)
 void endLoopIfMainGone(HWND window)
 {
     RECT rect;
-    if (!GetWindowRect(window, &rect))
+    if (!GetWindowRect(window, &rect) && explain_windows_open() == 0)
         PostQuitMessage(0);
 }
 

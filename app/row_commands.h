@@ -28,7 +28,10 @@ void deleteRow(HWND window, int r);
 
 // After a nested loop (the Explain window's) has returned: that loop ends on
 // any quit message, also the one the main window posts when it is destroyed
-// meanwhile; then the quit is posted again so the program's own loop ends.
+// meanwhile. While an Explain window is still open the program goes on, and
+// closing the last one ends the program's loop with its own quit message.
+// When none is left (its quit and the main window's came together), the
+// quit is posted again so the program's own loop ends.
 void endLoopIfMainGone(HWND window);
 
 // Makes row r's send and address cells redraw, writing "" and addressText

@@ -282,6 +282,16 @@ explain_window *new_window(const char *const lines[], const char *const links[])
 
 } // namespace
 
+int explain_windows_open(void)
+{
+    int open = 0;
+    for (const explain_window *window : explain_windows) {
+        if (window != nullptr && window->hwnd != nullptr)
+            ++open;
+    }
+    return open;
+}
+
 HWND explain_window_open(HINSTANCE instance, const char *const lines[],
                          const char *const links[])
 {

@@ -20,6 +20,9 @@ inline constexpr int EXPLAIN_LINK_MAX = 1024;
 // Returns -1 after an "error id=%d\r\n" box when the window cannot be made.
 int explain_show(HINSTANCE instance, const char *const lines[], const char *const links[]);
 
+// How many Explain windows are open now (each nested opening adds one).
+int explain_windows_open(void);
+
 // Explanation of a reference-id text: "[Null]", "Error", "Error: <text>",
 // the table's description, or "Unknown RefID:<text>". The result is a
 // constant or a buffer of this function that the next call overwrites.

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -202,14 +203,46 @@ TEST_F(MainCommandsTest, HelpOpensTheExplainWindowWithTheHelpPage)
     EXPECT_NE(headless_find_window("MAIN"), nullptr);
 }
 
-TEST_F(MainCommandsTest, MainWindowClosedWhileExplainIsOpenEndsTheProgramLoop)
+TEST_F(MainCommandsTest, MainWindowClosedWhileExplainIsOpenRunsUntilExplainIsClosed)
 {
     writeHosts(1);
     open();
     duringNextLoop([&] { DestroyWindow(window); });
     command(ID_HELP);
-    // The Explain loop took the main window's quit; it is posted again for
-    // the program's loop.
+    // The Explain loop took the main window's quit and returned; its window
+    // is still open, so the program's loop goes on until the user closes it.
+    HWND explain = headless_find_window("Explain");
+    ASSERT_NE(explain, nullptr);
+    EXPECT_EQ(headless_find_window("MAIN"), nullptr);
+    std::atomic<bool> closed{false};
+    std::thread user([explain, &closed] {
+        Sleep(100);
+        headless_close(explain);
+        closed = true;
+    });
+    MSG msg{};
+    int got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0)
+        DispatchMessageA(&msg);
+    const bool explainOpenAtEnd = headless_find_window("Explain") != nullptr;
+    pumpUntil([&] { return closed.load(); });
+    user.join();
+    EXPECT_EQ(got, 0);
+    EXPECT_FALSE(explainOpenAtEnd) << "the program's loop ended while Explain was open";
+}
+
+TEST_F(MainCommandsTest, MainWindowAndExplainClosedTogetherEndTheProgramLoop)
+{
+    writeHosts(1);
+    open();
+    // Both quits reach the Explain loop as one; the program's loop still
+    // gets its own.
+    duringNextLoop([&] {
+        headless_close(headless_find_window("Explain"));
+        DestroyWindow(window);
+    });
+    command(ID_HELP);
+    EXPECT_EQ(headless_find_window("Explain"), nullptr);
     MSG msg{};
     EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), 0);
 }
