@@ -28,18 +28,50 @@ int explain_windows_open(void);
 // constant or a buffer of this function that the next call overwrites.
 const char *explain_refid(const char *text);
 
-// ---- What the main window passes --------------------------------------------
+// The reference-code table behind explain_refid, first row first. The help
+// page code.html is made from it too, so the page and the window agree.
+struct refid_explanation {
+    const char *code;
+    const char *description;
+};
+extern const refid_explanation refid_explanations[];
+extern const int refid_explanation_count;
 
-// Lines and links of the Help menu's window (null-terminated lists).
+// ---- The help pages and what the main window passes ---------------------------
+
+// The help pages, help.html and code.html (one anchor per code of the
+// table), ship with the program: made at build time into this folder of the
+// build folder, installed into this folder of the installation prefix. Both
+// lie beside the program's own folder (build/app/tikora, prefix/bin/tikora).
+inline constexpr char EXPLAIN_PAGES_FOLDER[] = "share/tikora";
+
+// The product's web address, set in explain/help_pages.cpp and nowhere
+// else; empty while the product has no site. The links open the shipped pages; when an address is
+// set, each window also links to the same page on the site.
+extern const char explain_web_site[];
+
+// Lines of the Help menu's window (null-terminated list).
 extern const char *const explain_help_lines[];
-extern const char *const explain_help_links[];
 
-// Opens the Help window: explain_show with the lists above.
+// The file: address of a shipped page for the program at program_path, with
+// the anchor percent-encoded after "#" (none when anchor is null): the page
+// in EXPLAIN_PAGES_FOLDER beside the program's folder, else the one beside
+// the program itself; when neither exists, the first. A new buffer the
+// caller frees; null when out of memory.
+char *explain_page_address(const char *program_path, const char *page, const char *anchor);
+// site + "/" + page, with the anchor as above; a buffer the caller frees.
+char *explain_web_address(const char *site, const char *page, const char *anchor);
+
+// Opens the Help window: the help lines, and links to help.html.
 int explain_show_help(HINSTANCE instance);
 // Opens the window for a host row's reference-id text (not an address):
 // lines are the text without leading white space and its explanation,
-// links the two "/code.html#<text>" pages.
+// links to code.html at that text's anchor.
 int explain_show_code(HINSTANCE instance, const char *refid_text);
+
+// Writes help.html and code.html into folder; false when a page cannot be
+// written (a page left half-written is removed).
+bool explain_write_pages(const char *folder);
 
 // ---- Pieces of explain_show, for tests -----------------------------------------
 

@@ -5,13 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-struct refid_explanation {
-    const char *code;
-    const char *description;
-};
-
 // Searched first to last; codes match byte for byte.
 const refid_explanation refid_explanations[] = {
     {"LOCL", "local clock"},
@@ -36,6 +29,9 @@ const refid_explanation refid_explanations[] = {
     {"FLY", "Internal clock after the Hardware. Not in RFC 1918"},
     {"VLF", "VLF Radio, omega ..etc. Not in RFC 1918"},
 };
+const int refid_explanation_count = sizeof refid_explanations / sizeof refid_explanations[0];
+
+namespace {
 
 // Big enough for any host-row text with its prefix; a longer text is cut.
 char refid_result[512];

@@ -63,9 +63,10 @@ BOOL CreateProcessA(const char *application, char *command_line,
                     const char *current_directory, STARTUPINFOA *startup_info,
                     PROCESS_INFORMATION *process_information);
 
-// operation "open" of an http:// or https:// address runs xdg-open (found
-// through PATH) with the address as its single argument. The result, read as
-// an integer, is above 32 when the opener was started, otherwise one of the
-// SE_ERR_ values. owner, parameters, directory and show are not used.
+// operation "open" of an http:// or https:// address, or of a file:///
+// address of an .html page, runs xdg-open (found through PATH) with the
+// address as its single argument. The result, read as an integer, is above
+// 32 when the opener was started, otherwise one of the SE_ERR_ values.
+// owner, parameters, directory and show are not used.
 HINSTANCE ShellExecuteA(HWND owner, const char *operation, const char *file,
                         const char *parameters, const char *directory, int show);

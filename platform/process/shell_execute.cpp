@@ -1,4 +1,4 @@
-// platform/process: ShellExecuteA "open" of a web address through xdg-open.
+// platform/process: ShellExecuteA "open" of a web page through xdg-open.
 #include "platform/process/process.h"
 
 #include "platform/process/spawn.h"
@@ -9,11 +9,24 @@
 
 namespace {
 
-// Only web addresses are opened: a local file name or a text starting with
-// "-" would let the opener run or misread something the user never chose.
+// Only web pages are opened: web addresses, and file: addresses of HTML
+// pages (the help pages shipped with the program). A bare file name, any
+// other local file or a text starting with "-" would let the opener run or
+// misread something the user never chose.
+bool is_html_file_address(const char *text)
+{
+    if (strncmp(text, "file:///", 8) != 0)
+        return false;
+    size_t end = strcspn(text, "#?");
+    static const char suffix[] = ".html";
+    const size_t length = sizeof suffix - 1;
+    return end > 8 + length && strncmp(text + end - length, suffix, length) == 0;
+}
+
 bool is_web_address(const char *text)
 {
-    return strncmp(text, "http://", 7) == 0 || strncmp(text, "https://", 8) == 0;
+    return strncmp(text, "http://", 7) == 0 || strncmp(text, "https://", 8) == 0 ||
+           is_html_file_address(text);
 }
 
 HINSTANCE as_result(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }

@@ -198,6 +198,7 @@ TEST_F(MainCommandsTest, HelpOpensTheExplainWindowWithTheHelpPage)
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown[0], "first, click linenumber to resolve ..");
     EXPECT_EQ(shown[1], "---");
+    EXPECT_EQ(shown[2].rfind("file:///", 0), 0u) << shown[2];
     EXPECT_NE(shown[2].find("/help.html"), std::string::npos);
     EXPECT_EQ(headless_find_window("Explain"), nullptr);
     EXPECT_NE(headless_find_window("MAIN"), nullptr);
@@ -560,9 +561,11 @@ TEST_F(MainCommandsTest, OtherReferencesOpenTheExplainWindow)
         const char *code;
         const char *line;
         const char *explanation;
+        const char *anchor;  // percent-encoded
     } cases[] = {
-        {"GPS", "GPS", nullptr},
-        {"-", "-", "Error: -"},
+        {"GPS", "GPS", nullptr, "GPS"},
+        {"-", "-", "Error: -", "-"},
+        {"Reserved st:16 ", "Reserved st:16 ", "Error: Reserved st:16 ", "Reserved%20st%3A16%20"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
@@ -574,11 +577,14 @@ TEST_F(MainCommandsTest, OtherReferencesOpenTheExplainWindow)
         std::vector<std::string> shown;
         duringNextLoop([&] { shown = readAndCloseExplain(); });
         click(ID_ROW_CODE + 1);
-        ASSERT_GE(shown.size(), 4u);
+        ASSERT_GE(shown.size(), 3u);
         EXPECT_EQ(shown[0], c.line);
         EXPECT_EQ(shown[1], c.explanation ? c.explanation : explain_refid(c.code));
         EXPECT_NE(shown[1].find(c.explanation ? c.explanation : "GPS"), std::string::npos);
-        EXPECT_NE(shown[2].find(std::string("/code.html#") + c.code), std::string::npos);
+        EXPECT_EQ(shown[2].rfind("file:///", 0), 0u) << shown[2];
+        const std::string tail = std::string("/code.html#") + c.anchor;
+        ASSERT_GE(shown[2].size(), tail.size());
+        EXPECT_EQ(shown[2].substr(shown[2].size() - tail.size()), tail);
         EXPECT_EQ(countHl(), 3);
     }
 }

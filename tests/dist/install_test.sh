@@ -1,9 +1,10 @@
 #!/bin/sh
 # install_test: installs a finished build into a temporary prefix and checks
 # what landed: exactly the expected files, the program, a desktop entry that
-# validates without a remark, icon PNGs that decode to the program's own
-# icon, and a man page that renders without warnings and documents the
-# switches, files, clock right and exit status.
+# validates without a remark, the help pages with an anchor per reference
+# code, icon PNGs that decode to the program's own icon, and a man page that
+# renders without warnings and documents the switches, files, clock right and
+# exit status.
 #
 #   install_test.sh CMAKE BUILD_DIR ICON_TOOL
 set -u
@@ -34,6 +35,8 @@ share/applications/tikora.desktop
 share/icons/hicolor/32x32/apps/tikora.png
 share/icons/hicolor/48x48/apps/tikora.png
 share/man/man1/tikora.1
+share/tikora/code.html
+share/tikora/help.html
 EOF
 (cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$work/landed"
 if ! cmp -s "$work/expected" "$work/landed"; then
@@ -56,9 +59,21 @@ if command -v desktop-file-validate >/dev/null; then
 else
     fail "desktop-file-validate missing (package desktop-file-utils)"
 fi
-for line in 'Type=Application' 'Exec=tikora' 'Icon=tikora' 'Terminal=false'; do
+for line in 'Type=Application' 'Exec=tikora' 'Icon=tikora' 'Terminal=false' 'StartupWMClass=tikora'; do
     grep -qx "$line" "$desktop" || fail "desktop entry lacks the line $line"
 done
+
+# --- help pages ------------------------------------------------------------
+# The program finds them in share/tikora beside its bin folder; code.html has
+# an anchor for every reference code the Explain window knows.
+pages=$prefix/share/tikora
+for code in LOCL PPS GPS DCF WWVB VLF; do
+    [ "$(grep -c "id=\"$code\"" "$pages/code.html")" = 1 ] || fail "code.html lacks the one anchor of $code"
+done
+grep -q 'href="code.html"' "$pages/help.html" || fail "help.html does not link code.html"
+if grep -q '\.example' "$pages/help.html" "$pages/code.html"; then
+    fail "a help page names a site that does not exist"
+fi
 
 # --- icons -----------------------------------------------------------------
 # Bytes 0-7 signature, 8-11 IHDR length 13, 12-15 "IHDR", 16-23 width and height.
@@ -121,6 +136,7 @@ if command -v groff >/dev/null; then
     for fact in 'NAME' 'SYNOPSIS' 'OPTIONS' 'FILES' 'EXIT STATUS' \
         '-s' '-t' '-dwlevel' 'dotted IPv4 address' 'usage' \
         'ntphosts.txt' '%s %d %s %d %12.3f %d %d %s' 'address.txt' 'debugwin-out.txt' \
+        'share/tikora/help.html' 'share/tikora/code.html' \
         'CAP_SYS_TIME' 'setcap cap_sys_time+ep' 'PRIVILEGE NOT HELD' \
         '0 Every normal end' '1 The network layer could not be started'; do
         grep -qF -- "$fact" "$work/page.txt" || fail "the rendered man page lacks: $fact"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "explain/explain_window.h"
+#include "platform/process/process.h"
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/ui.h"
 #include "tests/common/headless_reading.h"
@@ -381,20 +382,42 @@ TEST_F(ExplainWindowTest, HelpAndCodePagesShowTheirLinesAndLinks)
         headless_close(w);
     };
 
+    // The links open the pages shipped with this program.
+    char program[4096] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    char *help_page = explain_page_address(program, "help.html", nullptr);
+    char *code_page = explain_page_address(program, "code.html", "DCF");
+    ASSERT_NE(help_page, nullptr);
+    ASSERT_NE(code_page, nullptr);
+    EXPECT_STREQ(explain_web_site, "") << "the product has no site; no link may lead to one";
+
     PostMessageA(driver, WM_STEP, 1, 0);
     EXPECT_EQ(explain_show_help(GetModuleHandleA(nullptr)), 0);
     EXPECT_EQ(shown, (std::vector<std::string>{"first, click linenumber to resolve ..", "---",
-                                               "http://help.tikora.example/help.html",
-                                               "http://www.tikora.example/help.html"}));
+                                               help_page}));
 
     shown.clear();
     headless_ops_clear();
     PostMessageA(driver, WM_STEP, 1, 0);
     EXPECT_EQ(explain_show_code(GetModuleHandleA(nullptr), " \t\r\nDCF"), 0);
-    EXPECT_EQ(shown, (std::vector<std::string>{"DCF", "Mainflingen (Germany)77.5kHz",
-                                               "http://help.tikora.example/code.html#DCF",
-                                               "http://www.tikora.example/code.html#DCF"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"DCF", "Mainflingen (Germany)77.5kHz", code_page}));
     run_step = nullptr;
+    free(help_page);
+    free(code_page);
+}
+
+TEST_F(ExplainWindowTest, CountsTheWindowsOpen)
+{
+    EXPECT_EQ(explain_windows_open(), 0);
+    HWND first = open(two_lines, two_links);
+    HWND second = open(two_lines, two_links);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(explain_windows_open(), 2);
+    headless_close(first);
+    EXPECT_EQ(explain_windows_open(), 1);
+    headless_close(second);
+    EXPECT_EQ(explain_windows_open(), 0);
 }
 
 } // namespace

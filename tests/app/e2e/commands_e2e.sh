@@ -6,8 +6,9 @@
 # writes its eight fields to ntphosts.txt; a click on its address cell starts
 # a search process whose arguments are exactly -s and the address; a link of
 # Help > Help... runs a stand-in xdg-open (first on PATH) that records its
-# argument; DEL removes the row's host, which the next save shows. ADJUST->
-# is never pressed. Screenshots are kept in OUTPUT_FOLDER.
+# argument, the file: address of the shipped help page; DEL removes the row's
+# host, which the next save shows. ADJUST-> is never pressed. Screenshots are
+# kept in OUTPUT_FOLDER.
 # Usage: commands_e2e.sh TIKORA CLOSE_WINDOW OUTPUT_FOLDER
 set -u
 tikora=$1
@@ -113,10 +114,15 @@ shot help
 click_at $((X + 2 * eW + 10)) $((Y + 3 * (eH + eH / 3) + eH / 2))
 poll 50 test -f opened || fail "a click on the help link ran no xdg-open"
 [ "$(head -n 1 opened)" = 1 ] || fail "xdg-open got $(head -n 1 opened) arguments"
+# The link is the help page made beside the program's folder.
 case "$(sed -n 2p opened)" in
-  http*://*/help.html) ;;
+  file:///*/help.html) ;;
   *) fail "xdg-open got $(sed -n 2p opened)" ;;
 esac
+page=$(sed -n 2p opened)
+page=${page#file://}
+grep -q 'href="code.html"' "$page" || fail "the help link names $page, which is no help page"
+
 echo "commands_e2e: opened $(sed -n 2p opened)"
 "$close_window" "$explain" || fail "cannot close the Explain window"
 sleep 0.5

@@ -236,6 +236,18 @@ TEST_F(ProcessTest, OpenRunsXdgOpenWithTheAddressAsOneArgument)
     EXPECT_EQ(read_file(dir + "/opened"), std::string("1\n") + address + "\n");
 }
 
+TEST_F(ProcessTest, OpenTakesTheFileAddressOfAnHtmlPage)
+{
+    write_recording_opener();
+    use_private_path();
+    const char *address = "file:///usr/share/tikora/code.html#Reserved%20st%3A16%20";
+    intptr_t result = reinterpret_cast<intptr_t>(
+        ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL));
+    EXPECT_GT(result, 32);
+    ASSERT_TRUE(wait_for_file(dir + "/opened"));
+    EXPECT_EQ(read_file(dir + "/opened"), std::string("1\n") + address + "\n");
+}
+
 TEST_F(ProcessTest, OpenWithoutXdgOpenFails)
 {
     use_private_path();
@@ -245,7 +257,7 @@ TEST_F(ProcessTest, OpenWithoutXdgOpenFails)
     EXPECT_EQ(result, SE_ERR_FNF);
 }
 
-TEST_F(ProcessTest, OnlyOpenOfAWebAddressIsServed)
+TEST_F(ProcessTest, OnlyOpenOfAWebPageIsServed)
 {
     write_recording_opener();
     use_private_path();
@@ -253,6 +265,11 @@ TEST_F(ProcessTest, OnlyOpenOfAWebAddressIsServed)
         {"edit", "http://help.example/help.html"},
         {"open", "/etc/passwd"},
         {"open", "--help"},
+        {"open", "file:///etc/passwd"},
+        {"open", "file:///usr/bin/tikora#x.html"},
+        {"open", "file:help.html"},
+        {"open", "file:///.html"},
+        {"open", "help.html"},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r[1]);
