@@ -2,8 +2,12 @@
 # End-to-end test of the real program under a private Xvfb: the main window
 # with a 30-host list (title, colours, the clock ticking, paging with Next and
 # Prev compared row by row in screenshots, File > Exit), -t without a clock,
-# -x with the usage window, -s with the search window alone, and -dw2 with the debug window and its dump file.
-# Runs inside the network sandbox. Screenshots are kept in OUTPUT_FOLDER.
+# -x with the usage window, --help with the usage window and the same lines on
+# standard error, -s with the search window alone, -dw2 with the debug window
+# and its dump file, and the main window closed while an Explain window is
+# open (the program ends only with the Explain window). Every window carries
+# the class name tikora in WM_CLASS. Runs inside the network sandbox.
+# Screenshots are kept in OUTPUT_FOLDER.
 # Usage: main_window_e2e.sh TIKORA CLOSE_WINDOW OUTPUT_FOLDER
 set -u
 tikora=$1
@@ -23,6 +27,12 @@ fail() {
   exit 1
 }
 
+# wm_class WINDOW WHAT: fails unless the window's WM_CLASS names tikora.
+wm_class() {
+  xprop -id "$1" WM_CLASS | grep -q '"tikora"' ||
+    fail "$2: WM_CLASS is $(xprop -id "$1" WM_CLASS)"
+}
+
 start_xvfb 150 1024x768 "$out/xvfb.log"
 cd "$work" || fail "no work folder"
 for k in $(seq 0 29); do printf 'h%02d.test\n' "$k"; done >ntphosts.txt
@@ -30,6 +40,7 @@ for k in $(seq 0 29); do printf 'h%02d.test\n' "$k"; done >ntphosts.txt
 # ---- The main window -----------------------------------------------------------
 start_app "$tikora"
 need_window main Tikora "no window titled Tikora"
+wm_class "$main" "main window"
 main_layout "$main" main-first
 left=$client_left
 top=$client_top
@@ -101,14 +112,25 @@ finish "-t, close box"
 # ---- -x: the usage window ------------------------------------------------------------
 start_app "$tikora" -x
 need_window help Help "-x: no usage window"
+wm_class "$help" "usage window"
 shot usage
 window_gone Tikora || fail "-x: a main window opened"
 "$close_window" "$help" || fail "-x: cannot close the usage window"
 finish "-x, close box"
 
+# ---- --help: the usage window, and the same lines on standard error ----------------
+"$tikora" --help >/dev/null 2>"$work/usage.err" &
+app_pid=$!
+need_window help Help "--help: no usage window"
+printf '%s\n' 'usage:' '       -s  search window' '        0.0.0.0    search window with IPV4' |
+  cmp -s - "$work/usage.err" || fail "--help: standard error holds: $(cat "$work/usage.err")"
+"$close_window" "$help" || fail "--help: cannot close the usage window"
+finish "--help, close box"
+
 # ---- -s: the search window alone (no search is started) ------------------------------
 start_app "$tikora" -s 127.0.0.5 -dw2
 need_window search SearchServers "-s: no search window"
+wm_class "$search" "search window"
 shot search-only
 window_gone Tikora || fail "-s: a main window opened"
 window_gone Debugwin || fail "-s: a debug window opened"
@@ -120,11 +142,30 @@ printf '1: an earlier run\n' >debugwin-out.txt
 start_app "$tikora" -dw2
 need_window debug Debugwin "-dw2: no debug window"
 need_window main Tikora "-dw2: no main window"
+wm_class "$debug" "debug window"
 shot debug
 printf '1: an earlier run\n1: debug lev = 2\n' | cmp -s - debugwin-out.txt ||
   fail "-dw2: debugwin-out.txt holds: $(cat debugwin-out.txt)"
 # Closing the debug window ends the program's loop.
 "$close_window" "$debug" || fail "-dw2: cannot close the debug window"
 finish "-dw2, debug window closed"
+
+# ---- The main window closed while an Explain window is open ------------------------------
+# The program runs on until the Explain window is closed as well.
+start_app "$tikora" -t
+need_window main Tikora "no main window for Help"
+geometry "$main"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 10))
+menu h h
+need_window explain Explain "Help > Help... opened no Explain window"
+wm_class "$explain" "Explain window"
+"$close_window" "$main" || fail "cannot close the main window"
+poll 30 window_gone Tikora || fail "the main window did not close"
+sleep 1
+shot explain-alone
+ended "$app_pid" && fail "the program ended with the main window while its Explain window was open"
+[ -n "$(shown_window Explain)" ] || fail "the Explain window went away with the main window"
+"$close_window" "$explain" || fail "cannot close the Explain window"
+finish "Explain window closed after the main window"
 
 echo "main_window_e2e: ok"
