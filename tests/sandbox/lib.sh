@@ -300,3 +300,83 @@ search_layout() {
   client_left=$X
   client_top=$((lib_top - (8 + H + T)))
 }
+
+# ---- Wine ------------------------------------------------------------------------
+
+# start_wine FOLDER [TEMPLATE]: a Wine of our own, inside the sandbox only: a
+# private tmpfs on /tmp/.wine-<uid>, where Wine's wineservers keep their
+# sockets, and TMPDIR in FOLDER, where Debian's keep them, so that no other
+# Wine on the machine is reached and nothing is left in /tmp; the prefix
+# FOLDER/prefix, laid over the prefix TEMPLATE when one is given (a copy of it
+# where the system cannot lay one folder over another), else made new with
+# wineboot; and a wineserver of our own, wineserver_pid. Sets wine (the
+# loader) and exports WINEPREFIX; nothing lands in the user's home. Without
+# a display (start_xvfb) the programs run without X.
+start_wine() {
+  require_sandbox start_wine
+  lib_wine_folder=$1
+  wine=${TIKORA_WINE:-/usr/lib/wine/wine64}
+  lib_wineserver=${TIKORA_WINESERVER:-/usr/lib/wine/wineserver64}
+  [ -x "$wine" ] || fail "no Wine loader at $wine (Debian package wine64)"
+  [ -x "$lib_wineserver" ] || lib_wineserver=/usr/lib/wine/wineserver
+  lib_wine_sockets=/tmp/.wine-$(id -u)
+  # Mounted once per sandbox: a second Wine of the same sandbox shares it.
+  if [ "${TIKORA_WINE_SOCKETS:-}" != "$(readlink /proc/self/ns/mnt)" ]; then
+    mkdir -p "$lib_wine_sockets"
+    mount -t tmpfs -o mode=0700 tikora-wine "$lib_wine_sockets" || fail "cannot mount a tmpfs on $lib_wine_sockets"
+    TIKORA_WINE_SOCKETS=$(readlink /proc/self/ns/mnt)
+    export TIKORA_WINE_SOCKETS
+  fi
+  mkdir -p "$lib_wine_folder/home" "$lib_wine_folder/tmp"
+  TMPDIR=$lib_wine_folder/tmp
+  HOME=$lib_wine_folder/home
+  XDG_CONFIG_HOME=$HOME/.config
+  XDG_DATA_HOME=$HOME/.local/share
+  XDG_CACHE_HOME=$HOME/.cache
+  WINEPREFIX=$lib_wine_folder/prefix
+  # No debug output, no installers for .NET and the HTML engine, no menu
+  # entries or file associations made on the desktop.
+  WINEDEBUG=-all
+  WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export TMPDIR HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+  if [ -z "$xvfb_pid" ]; then unset DISPLAY; fi
+  mkdir -p "$WINEPREFIX"
+  if [ -n "${2:-}" ] && [ -d "$2/drive_c" ]; then
+    mkdir -p "$lib_wine_folder/upper" "$lib_wine_folder/work"
+    if ! mount -t overlay tikora-wine-prefix \
+        -o "lowerdir=$2,upperdir=$lib_wine_folder/upper,workdir=$lib_wine_folder/work" "$WINEPREFIX" 2>/dev/null; then
+      cp -a "$2/." "$WINEPREFIX/" || fail "cannot copy the Wine prefix $2"
+    fi
+    lib_wine_start_server
+  else
+    lib_wine_start_server
+    "$wine" wineboot -i >"$lib_wine_folder/wineboot.log" 2>&1 || fail "wineboot failed: $(cat "$lib_wine_folder/wineboot.log")"
+  fi
+}
+# The server is started here, before any program, so that its pid is ours;
+# -p keeps it while no program runs. A program started before its socket
+# exists would start a server of its own.
+lib_wine_start_server() {
+  "$lib_wineserver" -f -p >"$lib_wine_folder/wineserver.log" 2>&1 &
+  wineserver_pid=$!
+  poll_while "$wineserver_pid" 100 lib_wine_server_ready ||
+    fail "the wineserver did not start: $(cat "$lib_wine_folder/wineserver.log")"
+}
+lib_wine_server_ready() {
+  for lib_socket in "$lib_wine_sockets"/server-*/socket "$TMPDIR"/wine-*/server-*/socket; do
+    [ -S "$lib_socket" ] && return 0
+  done
+  return 1
+}
+
+# end_wine: ends every program of our wineserver, then the server, by its
+# pid, and takes the prefix's overlay away. No error if Wine never started.
+end_wine() {
+  if [ -n "${wineserver_pid:-}" ]; then
+    "$lib_wineserver" -k 2>/dev/null || true
+    end_process "$wineserver_pid"
+    wineserver_pid=""
+  fi
+  if [ -n "${WINEPREFIX:-}" ]; then umount "$WINEPREFIX" 2>/dev/null || true; fi
+  return 0
+}
