@@ -8,6 +8,11 @@
 # Cutting a text to its field is deliberate throughout (fixed-width fields),
 # so snprintf truncation is not a warning here.
 set(TIKORA_WARNINGS -Wall -Wextra -Wshadow -Wformat=2 -Wno-format-truncation -Werror)
+if(WIN32)
+  # The resource compiler gets a target's compile options too, and knows none
+  # of these.
+  list(TRANSFORM TIKORA_WARNINGS REPLACE "^(.+)$" "$<$<COMPILE_LANGUAGE:C,CXX>:\\1>")
+endif()
 
 function(tikora_library name)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -15,6 +20,10 @@ function(tikora_library name)
     return()  # a folder without sources yet
   endif()
   add_library(${name} STATIC ${_sources})
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(_folder IN_LIST TIKORA_WINDOWS_PENDING)
+    tikora_windows_pending(${name} ${_sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TIKORA_WARNINGS})
   if(ARGN)
@@ -29,6 +38,10 @@ function(tikora_tests)
   file(GLOB _net CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_nettest.cpp)
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _prefix "${_rel}")
+  if(WIN32)
+    tikora_windows_tests(${_rel} ${_prefix} "${T_LIBS}" ${_unit} ${_net})
+    return()
+  endif()
   foreach(_src IN LISTS _unit _net)
     get_filename_component(_stem ${_src} NAME_WE)
     set(_exe ${_prefix}_${_stem})
@@ -42,6 +55,135 @@ function(tikora_tests)
     else()
       add_test(NAME ${_exe} COMMAND ${_exe})
       set_tests_properties(${_exe} PROPERTIES LABELS "unit" TIMEOUT 120)
+    endif()
+  endforeach()
+endfunction()
+
+# ---- Windows -------------------------------------------------------------------
+# The cross build with mingw-w64 (cmake/mingw-*.cmake). The root CMakeLists
+# sets TIKORA_WINDOWS_PENDING (folders that do not compile for Windows yet)
+# and TIKORA_WINDOWS_TESTS (the tests that run under Wine) before it calls
+# tikora_windows_setup.
+
+macro(tikora_windows_setup)
+  enable_language(RC)
+  if(TIKORA_TESTS)
+    tikora_windows_gtest()
+  endif()
+  # Our platform headers become the real Windows headers plus what Windows
+  # lacks; the POSIX ones of the same names are never seen.
+  include_directories(BEFORE ${PROJECT_SOURCE_DIR}/platform/win32/include)
+  # Windows XP's calls at most: anything newer is looked up at run time.
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501 WINVER=0x0501)
+  # 64-bit test programs run under Wine, inside the network sandbox, with a
+  # Wine prefix copied from one made once per test run (the wine_prefix
+  # fixture of tests/). These machines cannot run 32-bit code: the i686 build
+  # only compiles and links its tests.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    set(TIKORA_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${PROJECT_SOURCE_DIR}/tests/sandbox/in-wine --template ${TIKORA_WINE_TEMPLATE})
+  endif()
+  tikora_host_tools()
+  set(TIKORA_RESOURCE_SCRIPT ${CMAKE_BINARY_DIR}/resources/tikora.rc)
+endmacro()
+
+# A library of a folder that does not compile for Windows yet. Its sources
+# are also compiled on their own (target windows_pending_sources), without
+# waiting for the libraries it links, so that scripts/build-windows sees
+# every source that fails and not only those of the lowest folder.
+function(tikora_windows_pending name)
+  set_property(GLOBAL APPEND PROPERTY TIKORA_PENDING_LIBRARIES ${name})
+  add_library(${name}_sources OBJECT EXCLUDE_FROM_ALL ${ARGN})
+  target_include_directories(${name}_sources PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name}_sources PRIVATE ${TIKORA_WARNINGS})
+  if(NOT TARGET windows_pending_sources)
+    add_custom_target(windows_pending_sources)
+  endif()
+  add_dependencies(windows_pending_sources ${name}_sources)
+endfunction()
+
+# GoogleTest built from the sources Debian's googletest package ships, with
+# the cross compiler; the names match those of find_package(GTest).
+function(tikora_windows_gtest)
+  set(TIKORA_GTEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest sources for the Windows build")
+  if(NOT EXISTS ${TIKORA_GTEST_SOURCE}/CMakeLists.txt)
+    message(FATAL_ERROR "no GoogleTest sources in ${TIKORA_GTEST_SOURCE} (Debian package googletest)")
+  endif()
+  add_subdirectory(${TIKORA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Newer GoogleTest versions name them so themselves.
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+endfunction()
+
+# The tools the build runs on this machine (the resource script maker of
+# dist/): this source tree built a second time, with the machine's own
+# compiler, into host-tools/.
+function(tikora_host_tools)
+  include(ExternalProject)
+  set(_dir ${CMAKE_BINARY_DIR}/host-tools)
+  set(_args -DTIKORA_HOST_TOOLS_ONLY=ON -DTIKORA_TESTS=OFF -DTIKORA_GUI=OFF -DCMAKE_BUILD_TYPE=Release)
+  foreach(_var CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER)
+    if(${_var})
+      list(APPEND _args -D${_var}=${${_var}})
+    endif()
+  endforeach()
+  ExternalProject_Add(host_tools
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${_dir}
+    CMAKE_ARGS ${_args}
+    LOG_CONFIGURE TRUE
+    LOG_BUILD TRUE
+    LOG_OUTPUT_ON_FAILURE TRUE
+    # One small tool: built on its own, outside the outer build's job slots.
+    BUILD_COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS ${CMAKE_COMMAND} --build ${_dir} --target tikora_rc
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS TRUE
+    BUILD_BYPRODUCTS ${_dir}/dist/tikora_rc)
+  set(TIKORA_RC_TOOL ${_dir}/dist/tikora_rc PARENT_SCOPE)
+endfunction()
+
+# tikora_windows_resources(target): the program's menus and icon, made from
+# res/ by the tikora_resources target of platform/win32, linked into target.
+function(tikora_windows_resources target)
+  target_sources(${target} PRIVATE ${TIKORA_RESOURCE_SCRIPT})
+  add_dependencies(${target} tikora_resources)
+endfunction()
+
+# The tests of one folder (rel, under tests/) that TIKORA_WINDOWS_TESTS names,
+# built for Windows; in the 64-bit build each runs under Wine (the emulator,
+# which also makes its sandbox) once the wine_prefix fixture has made the
+# Wine prefix of the run. A folder whose libraries do not all build for
+# Windows yet is left out as a whole.
+function(tikora_windows_tests rel prefix libs)
+  get_property(_pending GLOBAL PROPERTY TIKORA_PENDING_LIBRARIES)
+  foreach(_src IN LISTS ARGN)
+    get_filename_component(_stem ${_src} NAME_WE)
+    if(NOT (rel IN_LIST TIKORA_WINDOWS_TESTS OR "${rel}/${_stem}" IN_LIST TIKORA_WINDOWS_TESTS))
+      continue()
+    endif()
+    foreach(_lib IN LISTS libs)
+      if(_lib IN_LIST _pending OR NOT TARGET ${_lib})
+        message(STATUS "tests/${rel}: left out of the Windows build, ${_lib} does not build there yet")
+        return()
+      endif()
+    endforeach()
+    set(_exe ${prefix}_${_stem})
+    add_executable(${_exe} ${_src})
+    target_compile_options(${_exe} PRIVATE ${TIKORA_WARNINGS})
+    target_include_directories(${_exe} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${_exe} PRIVATE ${libs} GTest::gtest_main Threads::Threads)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      add_test(NAME ${_exe} COMMAND ${_exe})
+      if(_src MATCHES "_nettest\\.cpp$")
+        set(_label net)
+      else()
+        set(_label unit)
+      endif()
+      set_tests_properties(${_exe} PROPERTIES LABELS "${_label};wine" TIMEOUT 300
+        FIXTURES_REQUIRED wine_prefix)
     endif()
   endforeach()
 endfunction()
