@@ -355,9 +355,11 @@ start_wine() {
 }
 # The server is started here, before any program, so that its pid is ours;
 # -p keeps it while no program runs. A program started before its socket
-# exists would start a server of its own.
+# exists would start a server of its own. In a session of its own, a signal
+# to this script's process group leaves it to end_wine, which ends Wine's
+# service processes through it (they outlive a server that is gone).
 lib_wine_start_server() {
-  "$lib_wineserver" -f -p >"$lib_wine_folder/wineserver.log" 2>&1 &
+  setsid "$lib_wineserver" -f -p >"$lib_wine_folder/wineserver.log" 2>&1 &
   wineserver_pid=$!
   poll_while "$wineserver_pid" 100 lib_wine_server_ready ||
     fail "the wineserver did not start: $(cat "$lib_wine_folder/wineserver.log")"
