@@ -387,7 +387,7 @@ file_result file_append_lines(const char *path, const char *text, size_t size)
     if (file == INVALID_HANDLE_VALUE)
         return failed(GetLastError(), FILE_OPENING);
 
-    LARGE_INTEGER before;
+    LARGE_INTEGER before{};
     const bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &before);
     std::string lines;
     DWORD error = 0;
