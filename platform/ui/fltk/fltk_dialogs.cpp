@@ -6,6 +6,7 @@
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
@@ -154,11 +155,74 @@ struct file_record {
     int question = 0;
     std::string path;
     std::string title;
+    Fl_Widget *name_field = nullptr;  // its handler wrapped by name_field_changed
 };
 
 std::map<int, file_record> dialogs;
 int next_dialog = 1;
 std::string last_path;
+
+// The chooser's own handler of its file-name field, which our handler wraps.
+struct name_field_handler {
+    Fl_Callback *callback = nullptr;
+    void *data = nullptr;
+};
+std::map<Fl_Widget *, name_field_handler> name_fields;
+
+// The chooser turns a typed relative name into an absolute path as soon as
+// it changes, but leaves the caret at the start of the field: the next key
+// then lands in front of the path ("t" becomes "<cwd>/t", then "x" makes it
+// "x<cwd>/t", which becomes "<cwd>/x<cwd>/t"). When the field was rewritten
+// that way, the caret goes back to where it was, counted from the end of the
+// text, which is where the rewritten part (a folder put in front) leaves it.
+void name_field_changed(Fl_Widget *widget, void *)
+{
+    auto it = name_fields.find(widget);
+    if (it == name_fields.end())
+        return;
+    Fl_Input *field = static_cast<Fl_Input *>(widget);
+    const std::string before = field->value();
+    const int position = field->position();
+    const int from_end = static_cast<int>(before.size()) - position;
+    it->second.callback(widget, it->second.data);
+    if (name_fields.find(widget) == name_fields.end())
+        return;
+    const std::string after = field->value();
+    if (after == before || position == 0 || field->position() != 0 || field->mark() != 0)
+        return;
+    const int caret = std::max(0, static_cast<int>(after.size()) - from_end);
+    field->position(caret, caret);
+}
+
+Fl_File_Input *find_name_field(Fl_Group *group)
+{
+    for (int i = 0; i < group->children(); ++i) {
+        Fl_Widget *child = group->child(i);
+        if (Fl_File_Input *field = dynamic_cast<Fl_File_Input *>(child))
+            return field;
+        if (Fl_Group *inner = child->as_group())
+            if (Fl_File_Input *field = find_name_field(inner))
+                return field;
+    }
+    return nullptr;
+}
+
+// The chooser's window is the shown window that carries its title. Returns
+// the field whose handler is now wrapped, or null.
+Fl_Widget *wrap_name_field(Fl_File_Chooser *chooser)
+{
+    for (Fl_Window *window = Fl::first_window(); window != nullptr; window = Fl::next_window(window)) {
+        if (window->label() != chooser->label())
+            continue;
+        Fl_File_Input *field = find_name_field(window);
+        if (field == nullptr || field->callback() == name_field_changed)
+            return nullptr;
+        name_fields[field] = name_field_handler{field->callback(), field->user_data()};
+        field->callback(name_field_changed);
+        return field;
+    }
+    return nullptr;
+}
 
 // "Text Files (*.TXT)" with "*.txt" becomes FLTK's "Text Files (*.txt)";
 // "*.*" matches every name.
@@ -266,6 +330,7 @@ int backend_file_open(const ui_file_request *request)
     if (request->initial_file != nullptr && request->initial_file[0] != '\0')
         d.chooser->value(request->initial_file);
     d.chooser->show();
+    d.name_field = wrap_name_field(d.chooser);
     return token;
 }
 
@@ -281,6 +346,7 @@ ui_dialog_state backend_file_poll(int dialog, const char **path)
     ui_dialog_state outcome = d.outcome;
     last_path = d.path;
     *path = last_path.c_str();
+    name_fields.erase(d.name_field);
     delete d.chooser;
     dialogs.erase(it);
     return outcome;

@@ -2,8 +2,10 @@
 # End-to-end test of the search window of the real program under a private
 # Xvfb, inside the network sandbox with chronyd answering on all of
 # 127.0.0.0/8: `tikora -s 127.0.0.1`, Start(UP), Stop, then the log file and a
-# screenshot; then a second run closed mid-search; then the main window's
-# address cell, which opens a search process at that row's address.
+# screenshot; then a second run closed mid-search; then log names typed into
+# the save dialog (a new file, and one in a folder that does not exist); then
+# the main window's address cell, which opens a search process at that row's
+# address.
 # Screenshots are kept in OUTPUT_FOLDER.
 # Usage: search_e2e.sh TIKORA CLOSE_WINDOW OUTPUT_FOLDER
 set -u
@@ -102,6 +104,49 @@ xdotool key --window "$box" Return 2>/dev/null
 finish "close mid-search"
 check_log 127.0.0.1.txt
 echo "search_e2e: $(lines 127.0.0.1.txt) answers logged before the close"
+
+# ---- Log names typed into the save dialog ---------------------------------------------
+# choose_log KEY TITLE NAME: File > Save(overwrite) (KEY s) or Save(append)
+# (KEY a), the proposed name replaced by NAME typed key by key, then Return.
+choose_log() {
+  xdotool windowactivate --sync "$search" 2>/dev/null || true
+  xdotool windowfocus --sync "$search" 2>/dev/null || true
+  menu f "$1"
+  need_window chooser "$2" "no dialog titled $2"
+  xdotool key --window "$chooser" ctrl+a
+  xdotool type --delay 120 "$3"
+  sleep 0.3
+  shot "typed-$1"
+  xdotool key Return
+  poll 50 window_gone "$2" || fail "the dialog $2 stayed open after Return"
+}
+rm -f 127.0.0.1.txt
+start_app "$tikora" -s 127.0.0.1
+need_window search SearchServers "third run: no search window"
+search_layout "$search" typed
+search_buttons
+choose_log s 'Save \(overwrite\) File Name' typed-log
+click_client "$start_x" "$button_y"
+poll 100 has_lines typed-log.txt 5 || fail "a typed log name: no answers in typed-log.txt ($(ls))"
+click_client "$stop_x" "$button_y"
+sleep 0.5
+check_log typed-log.txt
+[ ! -e 127.0.0.1.txt ] || fail "answers went to 127.0.0.1.txt after typed-log was chosen"
+# Exactly the typed name, in the folder the program runs in: nothing else
+# was made here.
+[ "$(ls | grep -v '^chrony$' | tr '\n' ' ')" = "typed-log.txt " ] || fail "files made: $(ls)"
+# A log that cannot be opened is reported when the search starts.
+choose_log a 'Save \(append\) File Name' no-folder/x
+click_client "$start_x" "$button_y"
+need_window box error "Start with a log in a missing folder showed no box"
+shot log-box
+xdotool key --window "$box" Return 2>/dev/null
+poll 50 window_gone error || fail "the box stayed open"
+click_client "$stop_x" "$button_y"
+[ ! -e no-folder ] || fail "a folder no-folder was made"
+"$close_window" "$search" || fail "third run: cannot close the search window"
+finish "typed log names"
+rm -f typed-log.txt
 
 # ---- From the main window: a click on a row's address cell opens a search there -------
 printf '127.0.0.5 0 127.0.0.5\n' >ntphosts.txt
