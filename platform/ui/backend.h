@@ -67,6 +67,9 @@ void backend_move_window(HWND hwnd, const RECT *rect);
 // Title of a top-level window, label of a button, content of an edit, static
 // or address field (the address as the core shows it, "" when blank).
 void backend_set_text(HWND hwnd, const char *text);
+// An edit's text grew by text at its end (EM_REPLACESEL with the caret at
+// the end); text may complete a CR LF pair whose CR the edit already holds.
+void backend_append_text(HWND hwnd, const char *text);
 // Edit controls: selection (caret at end) after EM_SETSEL / EM_REPLACESEL.
 void backend_set_selection(HWND hwnd, int start, int end);
 void backend_set_readonly(HWND hwnd, bool readonly);

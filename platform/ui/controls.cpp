@@ -1,6 +1,7 @@
 // platform/ui controls: the built-in "BUTTON", "EDIT", "STATIC" and
 // "SysIPAddress32" windows, their notifications to the parent, owner-drawn
 // buttons, keyboard focus, and how user input reaches them.
+#include <cstring>
 #include <string>
 
 #include "platform/ui/core.h"
@@ -170,17 +171,28 @@ LRESULT ui_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_REPLACESEL: {
         if (w->kind != UI_KIND_EDIT) return 0;
         const char *insert = lParam ? (const char *)lParam : "";
+        const size_t inserted = strlen(insert);
         std::string shown;
+        bool at_end;
         int caret;
         {
             std::lock_guard<std::mutex> guard(lock);
             clamp_selection(w.get());
-            w->text.replace((size_t)w->sel_start, (size_t)(w->sel_end - w->sel_start), insert);
-            caret = w->sel_start + (int)std::string(insert).size();
+            // The caret at the end (a log box filled line by line) costs the
+            // same however much the box holds: only the new text is handed on.
+            at_end = w->sel_start == w->sel_end && (size_t)w->sel_end == w->text.size();
+            if (at_end)
+                w->text.append(insert, inserted);
+            else
+                w->text.replace((size_t)w->sel_start, (size_t)(w->sel_end - w->sel_start), insert);
+            caret = w->sel_start + (int)inserted;
             w->sel_start = w->sel_end = caret;
-            shown = w->text;
+            if (!at_end) shown = w->text;
         }
-        backend_set_text(hwnd, shown.c_str());
+        if (at_end)
+            backend_append_text(hwnd, insert);
+        else
+            backend_set_text(hwnd, shown.c_str());
         backend_set_selection(hwnd, caret, caret);
         notify_parent(hwnd, EN_CHANGE);
         return 0;

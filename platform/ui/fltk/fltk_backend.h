@@ -59,8 +59,14 @@ struct tk_edit : Fl_Input {
 // The text a multi-line edit shows. FLTK's text display reads its buffer
 // in its own destructor, so the buffer lives in a base that is destroyed
 // after the display.
+struct tk_text_buffer : Fl_Text_Buffer {
+    // Before text of this length is added: the gap the buffer leaves for
+    // later text grows with the text, so a box filled line by line is not
+    // copied whole every few lines.
+    void make_room(int more);
+};
 struct tk_text_store {
-    Fl_Text_Buffer text_buffer;
+    tk_text_buffer text_buffer;
 };
 
 // A multi-line edit: FLTK's text editor with its scroll bars, taking no
@@ -129,9 +135,11 @@ void tk_close_pressed(Fl_Widget *widget, void *);
 // Makes the editor of a multi-line edit with the scroll bars and the line
 // wrapping its style asks for.
 Fl_Widget *tk_text_create(tk_window *w, DWORD style, int x, int y, int width, int height);
-// The core's text (CR LF line ends) into the editor; an appended tail is
-// only added, so the view stays where it is.
+// The core's text (CR LF line ends) into the editor, shown from its start.
 void tk_text_set(tk_window *w, const char *text);
+// Text added at the end of the core's text: only that is converted and
+// added, and nothing before it is laid out again.
+void tk_text_append(tk_window *w, const char *text);
 // Selection from start to end in the core's positions, caret at end and
 // scrolled into view.
 void tk_text_select(tk_window *w, int start, int end);

@@ -4,6 +4,7 @@
 // lines are appended, and no typing while read-only.
 #include "platform/ui/fltk/fltk_backend.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,12 @@ bool changes_text(int event)
 
 }  // namespace
 
+void tk_text_buffer::make_room(int more)
+{
+    // A quarter of the text: adding n bytes copies at most 5n over time.
+    mPreferredGapSize = std::max(1024, (length() + more) / 4);
+}
+
 tk_text::tk_text(int x, int y, int w, int h) : Fl_Text_Editor(x, y, w, h)
 {
     Fl_Text_Editor::buffer(&text_buffer);
@@ -145,31 +152,35 @@ Fl_Widget *tk_text_create(tk_window *w, DWORD style, int x, int y, int width, in
 void tk_text_set(tk_window *w, const char *text)
 {
     tk_text *editor = static_cast<tk_text *>(w->widget);
-    size_t had = w->text.size();
-    size_t length = strlen(text);
-    // Lines added to the end (the results box grows this way, line by line
-    // for as long as a search runs): only the tail is converted and added,
-    // the view stays, and nothing before the tail is laid out again. A CR
-    // that now gets its LF changes what the buffer had, so that is no tail.
-    bool appended = length >= had && memcmp(text, w->text.data(), had) == 0 &&
-                    !(had > 0 && w->text[had - 1] == '\r' && text[had] == '\n');
     w->setting_text = true;
-    if (appended) {
-        std::string tail = without_cr(text + had);
-        if (!tail.empty())
-            editor->text_buffer.append(tail.c_str());
-        w->shown += tail;
-        w->text.append(text + had);
-        editor->insert_position(0);
-    } else {
-        w->shown = without_cr(text);
-        w->text = text;
-        editor->text_buffer.text(w->shown.c_str());
-        editor->insert_position(0);
-        editor->scroll(1, 0);
-    }
+    w->shown = without_cr(text);
+    w->text = text;
+    editor->text_buffer.text(w->shown.c_str());
+    editor->insert_position(0);
+    editor->scroll(1, 0);
     w->setting_text = false;
     editor->redraw();
+}
+
+void tk_text_append(tk_window *w, const char *text)
+{
+    tk_text *editor = static_cast<tk_text *>(w->widget);
+    w->setting_text = true;
+    // A CR shown on its own until now becomes part of the line end its LF
+    // completes.
+    if (text[0] == '\n' && !w->text.empty() && w->text.back() == '\r') {
+        const int length = editor->text_buffer.length();
+        editor->text_buffer.remove(length - 1, length);
+        w->shown.pop_back();
+    }
+    std::string tail = without_cr(text);
+    if (!tail.empty()) {
+        editor->text_buffer.make_room(static_cast<int>(tail.size()));
+        editor->text_buffer.append(tail.c_str());
+    }
+    w->shown += tail;
+    w->text += text;
+    w->setting_text = false;
 }
 
 void tk_text_select(tk_window *w, int start, int end)

@@ -385,6 +385,21 @@ void backend_set_text(HWND hwnd, const char *text)
     }
 }
 
+void backend_append_text(HWND hwnd, const char *text)
+{
+    tk_window *w = tk_find(hwnd);
+    if (w == nullptr || (w->kind != UI_KIND_EDIT && w->kind != UI_KIND_IPADDRESS))
+        return;
+    if (w->multiline) {
+        tk_text_append(w, text);
+        return;
+    }
+    tk_edit *edit = static_cast<tk_edit *>(w->widget);
+    std::string now = edit->value();
+    now += text;
+    edit->value(now.c_str());
+}
+
 void backend_set_selection(HWND hwnd, int start, int end)
 {
     tk_window *w = tk_find(hwnd);

@@ -124,6 +124,7 @@ void backend_destroy_window(HWND) {}
 void backend_show_window(HWND, bool) {}
 void backend_move_window(HWND, const RECT *) {}
 void backend_set_text(HWND, const char *) {}
+void backend_append_text(HWND, const char *) {}
 void backend_set_selection(HWND, int, int) {}
 void backend_set_readonly(HWND, bool) {}
 void backend_set_font(HWND, const LOGFONTA *) {}
