@@ -78,6 +78,10 @@ void showAnswer(const search_run *run, const char *address, DWORD startTick, con
     if (formatHostLine(&summary, logLine, sizeof logLine) >= 0) appendLogLine(logLine);
 }
 
+// The window paints the class and Local/Global label of the current address
+// from the current-address control's text.
+enum { SHOWN_TEXT_SIZE = 19 };
+
 void searchThread(search_run *run) {
     {
         // Waits here while an earlier search finishes its last query.
@@ -85,15 +89,30 @@ void searchThread(search_run *run) {
         char address[SEARCH_ADDRESS_SIZE];
         memcpy(address, run->start, sizeof address);
 
+        // What the label beside the current address shows: the class and
+        // local flag of the control's text, which an earlier search may
+        // have left far from this search's start.
+        char shown[SHOWN_TEXT_SIZE] = "";
+        if (run->targets.current != nullptr) GetWindowTextA(run->targets.current, shown, sizeof shown);
+        char shownClass = addressClass(shown);
+        int shownLocal = isPrivateAddress(shown);
+
         while (run->stopRequested.load() == 0) {
-            const char classBefore = addressClass(address);
-            const int localBefore = isPrivateAddress(address);
-            // A text that does not parse ends the search, and so does the
-            // wrap around the end of the address space.
-            if (stepAddress(address, run->direction) != 0) break;
+            // A text that does not parse ends the search silently.
+            const int step = stepAddress(address, run->direction);
+            if (step < 0) break;
+            if (step == 1) {
+                // Past 255.255.255.255 or 0.0.0.0: the search ends as Stop
+                // ends it, and the window says why.
+                SendMessageA(run->targets.packet, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(END_OF_SPACE_TEXT));
+                SendMessageA(run->targets.window, WM_SEARCH_ENDED, 0, reinterpret_cast<LPARAM>(run));
+                break;
+            }
 
             SendMessageA(run->targets.current, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(address));
-            if (addressClass(address) != classBefore || isPrivateAddress(address) != localBefore) {
+            if (addressClass(address) != shownClass || isPrivateAddress(address) != shownLocal) {
+                shownClass = addressClass(address);
+                shownLocal = isPrivateAddress(address);
                 SendMessageA(run->targets.window, WM_PAINT, 0, 0);
                 InvalidateRect(run->targets.window, nullptr, TRUE);
             }
@@ -161,6 +180,10 @@ int startSearch(const search_targets *targets, const char *start, int direction)
     }
     activeRun = run;
     return 0;
+}
+
+int searchEndedIsActive(LPARAM ended) {
+    return activeRun != nullptr && reinterpret_cast<LPARAM>(activeRun) == ended ? 1 : 0;
 }
 
 void requestSearchStop(void) {

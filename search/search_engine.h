@@ -63,6 +63,18 @@ enum { SEARCH_NAME_SIZE = HL_NAME_SIZE };
 // is then running and nothing needs stopping). Window thread only.
 int startSearch(const search_targets *targets, const char *start, int direction);
 
+// Sent (synchronously) by a search thread to its window when it has walked
+// past the end of the address space (past 255.255.255.255 upwards, 0.0.0.0
+// downwards) and ends; lParam names the search. The packet box then holds
+// END_OF_SPACE_TEXT.
+inline constexpr UINT WM_SEARCH_ENDED = WM_USER + 40;
+inline constexpr char END_OF_SPACE_TEXT[] = "end of address space";
+
+// 1 when the search that WM_SEARCH_ENDED's lParam names is the one started
+// last and not yet stopped: the window then ends it as Stop does. Window
+// thread only.
+int searchEndedIsActive(LPARAM ended);
+
 // Asks the search started last to end after its current query. Does not
 // wait; does nothing when no search is active. Window thread only.
 void requestSearchStop(void);

@@ -309,6 +309,9 @@ LRESULT CALLBACK searchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_PAINT: paintWindow(hwnd); return 0;
     case WM_COMMAND: command(hwnd, LOWORD(wParam)); return 0;
+    case WM_SEARCH_ENDED:
+        if (searchEndedIsActive(lParam)) stopCommand(hwnd);
+        return 0;
     case WM_CLOSE:
         if (searchWin.searchState != 0) {
             stopCommand(hwnd);

@@ -246,14 +246,42 @@ TEST_F(SearchWindow, DownwardsAndTheAnswerLineGoesToTheEnd) {
     EXPECT_EQ(lines[1].substr(0, 24), "192.0.2.255 0 192.0.2.25");
 }
 
-TEST_F(SearchWindow, TheWrapEndsTheSearch) {
-    ASSERT_NE(open("255.255.255.254"), nullptr);
-    headless_click(child(SEARCH_ID_START_UP));
+struct end_case {
+    const char *start;
+    int button;
+    const char *last;  // the last address asked
+};
+
+const end_case endCases[] = {
+    {"255.255.255.254", SEARCH_ID_START_UP, "255.255.255.255"},
+    {"0.0.0.1", SEARCH_ID_START_DOWN, "0.0.0.0"},
+};
+
+class SearchEnd : public SearchWindow, public ::testing::WithParamInterface<end_case> {};
+
+TEST_P(SearchEnd, TheEndOfTheAddressSpaceEndsTheSearchAsStopDoes) {
+    const end_case &c = GetParam();
+    ASSERT_NE(open(c.start), nullptr);
+    headless_click(child(c.button));
     ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
-    EXPECT_EQ(fake_asked(), (std::vector<std::string>{"255.255.255.255"}));
-    // The window is not told; it stays in its searching state until Stop.
-    EXPECT_EQ(searchWin.searchState, 1);
+    headless_pump();
+    EXPECT_EQ(fake_asked(), (std::vector<std::string>{c.last}));
+    EXPECT_EQ(searchWin.searchState, 0);
+    EXPECT_EQ(textOf(child(SEARCH_ID_PACKET)), "end of address space");
+    // The elapsed time stops: the timer draws it no more.
+    headless_ops_clear();
+    clock_fake_step_ms(500);
+    headless_pump();
+    headless_op op;
+    EXPECT_FALSE(textAt(window, 227, 124, &op));
+    // The window is idle: the next Start starts again.
+    blockAt(c.last);
+    headless_click(child(c.button));
+    EXPECT_EQ(searchWin.searchState, c.button == SEARCH_ID_START_UP ? 1 : 2);
+    EXPECT_TRUE(waitBlockedOn(c.last));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchEnd, ::testing::ValuesIn(endCases));
 
 TEST_F(SearchWindow, AStartTextThatIsNoAddressQueriesNothing) {
     // The address control only ever holds an address; the engine is handed
@@ -375,6 +403,31 @@ TEST_P(SearchRepaint, CrossingABorderRepaintsTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchRepaint, ::testing::ValuesIn(repaintCases));
+
+TEST_F(SearchWindow, TheLabelFollowsANewStartFarFromTheLastAddress) {
+    // A search in class C is stopped while it waits for an answer; the next
+    // one starts from an address typed in, waits for the first to finish,
+    // and meanwhile the window paints "Class C" for the address still shown.
+    // All the new search's addresses are of class A, as is its start: they
+    // are compared with what the label shows, not with each other.
+    blockAt("192.0.2.15");
+    ASSERT_NE(open("192.0.2.14"), nullptr);
+    headless_click(child(SEARCH_ID_START_UP));
+    ASSERT_TRUE(waitBlockedOn("192.0.2.15"));
+    headless_click(child(SEARCH_ID_STOP));
+    ASSERT_TRUE(headless_set_user_text(child(SEARCH_ID_START_ADDRESS), "127.0.5.1"));
+    blockAt("127.0.5.2");
+    headless_click(child(SEARCH_ID_START_UP));
+    headless_pump();
+    headless_op op;
+    ASSERT_TRUE(textAt(window, 136, 161, &op));
+    ASSERT_STREQ(op.text, "Class C");
+    releaseFrom("192.0.2.15");
+    ASSERT_TRUE(waitBlockedOn("127.0.5.2"));
+    headless_pump();
+    ASSERT_TRUE(textAt(window, 136, 161, &op));
+    EXPECT_STREQ(op.text, "Class A");
+}
 
 TEST_F(SearchWindow, NoRepaintWithinOneRange) {
     blockAt("192.0.2.15");
