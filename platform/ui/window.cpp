@@ -407,9 +407,18 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
 }
 
 int GetWindowTextLengthA(HWND hwnd) {
-    if (!ui_find(hwnd)) {
+    std::shared_ptr<ui_window> w = ui_find(hwnd);
+    if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
+    }
+    {
+        // A built-in control answers WM_GETTEXTLENGTH from this record and
+        // nothing else, so its length is read here, without a hand-over to
+        // its thread: a search thread asks for it once per answer.
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        if (!w->proc && !w->destroying)
+            return (int)(w->kind == UI_KIND_IPADDRESS ? ui_ip_text(w.get()).size() : w->text.size());
     }
     return (int)SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
 }
