@@ -99,6 +99,14 @@ struct tk_window {
     std::string text;   // a multi-line edit's text as the core has it (CR LF)
     std::string shown;  // ... and as its buffer has it (LF)
     bool address = false;
+    // Text and selection changes of an edit wait for the next frame (see
+    // tk_frame_run), so a burst of them is laid out and drawn once.
+    bool pending = false;         // listed for the next frame
+    bool pending_set = false;     // pending_text replaces the whole text ...
+    std::string pending_text;     // ... or else is added at its end
+    bool pending_select = false;  // select pending_start to pending_end
+    int pending_start = 0;
+    int pending_end = 0;
     std::string label;  // a button's or a static's text as FLTK shows it
     bool moving = false;  // the backend itself is resizing the frame
 };
@@ -112,6 +120,14 @@ tk_window *tk_of_widget(const Fl_Widget *widget);
 // Places the menu bar, the client surface and the scroll bars of a
 // top-level window inside its frame.
 void tk_layout_frame(tk_window *w);
+
+// An edit's pending text and selection, now: before it handles an event,
+// so that it reads and reports what the core holds.
+void tk_edit_apply(tk_window *w);
+// Called before the loop waits: when the frame is due, applies every edit's
+// pending changes (drawn by the wait's flush) and returns -1; otherwise
+// returns the milliseconds until it is due (-1: nothing pending).
+int tk_frame_run(void);
 
 // ---- Events (fltk_events.cpp) -----------------------------------------------------
 

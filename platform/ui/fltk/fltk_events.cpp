@@ -111,6 +111,7 @@ tk_edit::tk_edit(int x, int y, int w, int h) : Fl_Input(x, y, w, h) {}
 
 int tk_edit::handle(int event)
 {
+    tk_edit_apply(tk_of_widget(this));
     if (!tk_edit_accepts(this, event))
         return 1;
     int handled = Fl_Input::handle(event);

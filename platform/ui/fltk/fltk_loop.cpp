@@ -45,6 +45,9 @@ void tk_init(void)
 void backend_wait(ui_thread *, int timeout_ms)
 {
     tk_init();
+    const int frame_ms = tk_frame_run();
+    if (frame_ms >= 0 && (timeout_ms < 0 || frame_ms < timeout_ms))
+        timeout_ms = frame_ms;
     if (wake_pending.exchange(false))
         return;
     if (timeout_ms < 0)

@@ -113,6 +113,7 @@ tk_text::tk_text(int x, int y, int w, int h) : Fl_Text_Editor(x, y, w, h)
 
 int tk_text::handle(int event)
 {
+    tk_edit_apply(tk_of_widget(this));
     const tk_window *w = tk_of_widget(this);
     int handled = 0;
     if (w != nullptr && w->readonly && changes_text(event)) {

@@ -8,9 +8,11 @@
 #include <FL/Fl_RGB_Image.H>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -352,6 +354,80 @@ void backend_move_window(HWND hwnd, const RECT *rect)
         w->widget->parent()->redraw();
 }
 
+namespace {
+
+// Edits with changes for the next frame, and when the last frame was.
+std::vector<HWND> pending_edits;
+std::chrono::steady_clock::time_point last_frame;
+// About sixty frames a second: a search that changes its boxes thousands of
+// times a second has them laid out and drawn at most that often.
+constexpr int FRAME_MS = 16;
+
+tk_window *edit_of(HWND hwnd)
+{
+    tk_window *w = tk_find(hwnd);
+    return w != nullptr && (w->kind == UI_KIND_EDIT || w->kind == UI_KIND_IPADDRESS) ? w : nullptr;
+}
+
+void list_pending(tk_window *w)
+{
+    if (w->pending)
+        return;
+    w->pending = true;
+    pending_edits.push_back(w->hwnd);
+}
+
+}  // namespace
+
+void tk_edit_apply(tk_window *w)
+{
+    if (w == nullptr || !w->pending)
+        return;
+    w->pending = false;
+    std::string text;
+    text.swap(w->pending_text);
+    if (w->multiline) {
+        if (w->pending_set)
+            tk_text_set(w, text.c_str());
+        else if (!text.empty())
+            tk_text_append(w, text.c_str());
+        if (w->pending_select)
+            tk_text_select(w, w->pending_start, w->pending_end);
+    } else {
+        tk_edit *edit = static_cast<tk_edit *>(w->widget);
+        if (w->pending_set) {
+            // The start of the text shows, as after any text set from outside.
+            edit->value(text.c_str());
+            edit->position(0);
+        } else if (!text.empty()) {
+            std::string now = edit->value();
+            now += text;
+            edit->value(now.c_str());
+        }
+        // Caret at the end of the selection, scrolled into view.
+        if (w->pending_select)
+            edit->position(w->pending_end, w->pending_start);
+    }
+    w->pending_set = false;
+    w->pending_select = false;
+}
+
+int tk_frame_run(void)
+{
+    if (pending_edits.empty())
+        return -1;
+    const auto now = std::chrono::steady_clock::now();
+    const long since = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_frame).count();
+    if (since >= 0 && since < FRAME_MS)
+        return static_cast<int>(FRAME_MS - since);
+    last_frame = now;
+    std::vector<HWND> due;
+    due.swap(pending_edits);
+    for (HWND hwnd : due)
+        tk_edit_apply(tk_find(hwnd));
+    return -1;
+}
+
 void backend_set_text(HWND hwnd, const char *text)
 {
     tk_window *w = tk_find(hwnd);
@@ -368,17 +444,14 @@ void backend_set_text(HWND hwnd, const char *text)
         w->widget->redraw();
         break;
     case UI_KIND_EDIT:
-    case UI_KIND_IPADDRESS: {
-        if (w->multiline) {
-            tk_text_set(w, text);
-            break;
-        }
-        // The start of the text shows, as after any text set from outside.
-        tk_edit *edit = static_cast<tk_edit *>(w->widget);
-        edit->value(text);
-        edit->position(0);
+    case UI_KIND_IPADDRESS:
+        // A new text drops what was waiting, selection included (the core
+        // puts the caret at the start).
+        w->pending_set = true;
+        w->pending_text = text;
+        w->pending_select = false;
+        list_pending(w);
         break;
-    }
     case UI_KIND_CHILD:
     case UI_KIND_OWNERDRAW:
         break;  // an owner-drawn text is never shown; the core redraws it
@@ -387,30 +460,22 @@ void backend_set_text(HWND hwnd, const char *text)
 
 void backend_append_text(HWND hwnd, const char *text)
 {
-    tk_window *w = tk_find(hwnd);
-    if (w == nullptr || (w->kind != UI_KIND_EDIT && w->kind != UI_KIND_IPADDRESS))
+    tk_window *w = edit_of(hwnd);
+    if (w == nullptr)
         return;
-    if (w->multiline) {
-        tk_text_append(w, text);
-        return;
-    }
-    tk_edit *edit = static_cast<tk_edit *>(w->widget);
-    std::string now = edit->value();
-    now += text;
-    edit->value(now.c_str());
+    w->pending_text += text;
+    list_pending(w);
 }
 
 void backend_set_selection(HWND hwnd, int start, int end)
 {
-    tk_window *w = tk_find(hwnd);
-    if (w == nullptr || (w->kind != UI_KIND_EDIT && w->kind != UI_KIND_IPADDRESS))
+    tk_window *w = edit_of(hwnd);
+    if (w == nullptr)
         return;
-    if (w->multiline) {
-        tk_text_select(w, start, end);
-        return;
-    }
-    // Caret at the end of the selection, scrolled into view.
-    static_cast<tk_edit *>(w->widget)->position(end, start);
+    w->pending_select = true;
+    w->pending_start = start;
+    w->pending_end = end;
+    list_pending(w);
 }
 
 void backend_set_readonly(HWND hwnd, bool readonly)
