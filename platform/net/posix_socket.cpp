@@ -1,6 +1,7 @@
 // platform/net: thin wrappers over the system's socket, poll and resolver
 // calls. The only file of the folder that includes the system socket headers.
 #include "platform/net/posix_socket.h"
+#include "platform/net/lookup_cache.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -141,8 +142,9 @@ void copy_cut(char *dst, unsigned long size, const char *src)
 
 }  // namespace
 
-int posix_lookup_name(const char *name, uint32_t *addresses, int max, int *count, char *canonical,
-                      unsigned long name_size)
+namespace {
+
+void lookup_name(const char *name, lookup_answer *answer)
 {
     addrinfo hints;
     memset(&hints, 0, sizeof hints);
@@ -151,22 +153,41 @@ int posix_lookup_name(const char *name, uint32_t *addresses, int max, int *count
     hints.ai_flags = AI_CANONNAME;
     addrinfo *list = nullptr;
     const int rc = getaddrinfo(name, nullptr, &hints, &list);
-    *count = 0;
-    if (rc != 0)
-        return lookup_error(rc);
-    copy_cut(canonical, name_size, list->ai_canonname ? list->ai_canonname : name);
-    for (addrinfo *ai = list; ai && *count < max; ai = ai->ai_next) {
+    answer->count = 0;
+    answer->canonical[0] = '\0';
+    if (rc != 0) {
+        answer->error = lookup_error(rc);
+        return;
+    }
+    copy_cut(answer->canonical, sizeof answer->canonical, list->ai_canonname ? list->ai_canonname : name);
+    for (addrinfo *ai = list; ai && answer->count < LOOKUP_ADDRESSES_MAX; ai = ai->ai_next) {
         if (ai->ai_family != AF_INET)
             continue;
         const uint32_t a = reinterpret_cast<const sockaddr_in *>(ai->ai_addr)->sin_addr.s_addr;
         bool seen = false;
-        for (int i = 0; i < *count; i++)
-            seen = seen || addresses[i] == a;
+        for (int i = 0; i < answer->count; i++)
+            seen = seen || answer->addresses[i] == a;
         if (!seen)
-            addresses[(*count)++] = a;
+            answer->addresses[answer->count++] = a;
     }
     freeaddrinfo(list);
-    return *count > 0 ? 0 : 11004;
+    answer->error = answer->count > 0 ? 0 : 11004;
+}
+
+}  // namespace
+
+int posix_lookup_name(const char *name, uint32_t *addresses, int max, int *count, char *canonical,
+                      unsigned long name_size)
+{
+    lookup_answer answer;
+    lookup_cached(name, &answer, lookup_name);
+    *count = 0;
+    if (answer.error != 0)
+        return answer.error;
+    copy_cut(canonical, name_size, answer.canonical);
+    for (int i = 0; i < answer.count && *count < max; i++)
+        addresses[(*count)++] = answer.addresses[i];
+    return 0;
 }
 
 int posix_lookup_address(uint32_t address, char *name, unsigned long name_size)
