@@ -19,7 +19,10 @@
 // API) are safe to call from any thread unless noted.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <thread>
 
 #include "platform/ui/ui.h"
 #include "res/resources.h"
@@ -155,6 +158,26 @@ void backend_beep(UINT type);
 bool backend_set_timer(HWND hwnd, UINT_PTR id, UINT periodMs);
 
 // ---- Waiting -------------------------------------------------------------------
+
+// Short busy waits on both sides of a hand-over between threads: a sender
+// watches for its message to be handled, and an owner thread that has just
+// served one watches for the next, before either sleeps. A thread that sends
+// message after message (a search) then costs no sleep and no wake-up per
+// message; a quiet thread loses only this long before it sleeps.
+inline constexpr int64_t UI_SEND_SPIN_US = 200;
+// Microseconds on a monotonic clock (real time, also under the fake clock).
+inline int64_t ui_spin_clock(void) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+inline void ui_spin_pause(void) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 struct ui_thread;  // the core's record of one thread that owns windows
 

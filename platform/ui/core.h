@@ -6,6 +6,7 @@
 // every such call may re-enter the core freely.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -28,7 +29,7 @@ struct ui_sent {
     ui_input input;
     std::string input_text;
     LRESULT result;
-    bool done;
+    std::atomic<bool> done;  // set last, under the lock, once result holds
 };
 
 struct ui_queued_input {

@@ -120,7 +120,16 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ui_sent item{hwnd, message, wParam, lParam, false, ui_input{}, std::string(), 0, false};
     t->sent.push_back(&item);
     backend_wake(t);
-    s.sent_done.wait(lock, [&] { return item.done; });
+    // A thread that sends one message after another (a search) mostly finds
+    // its message handled within microseconds: it watches for that a while
+    // before it goes to sleep and has to be woken.
+    lock.unlock();
+    const int64_t spin_start = ui_spin_clock();
+    while (!item.done.load(std::memory_order_acquire) && ui_spin_clock() - spin_start < UI_SEND_SPIN_US)
+        ui_spin_pause();
+    if (item.done.load(std::memory_order_acquire)) return item.result;
+    lock.lock();
+    s.sent_done.wait(lock, [&] { return item.done.load(); });
     return item.result;
 }
 
@@ -293,7 +302,7 @@ void ui_input_send(const ui_input *in) {
     item.input.text = nullptr;
     t->sent.push_back(&item);
     backend_wake(t);
-    s.sent_done.wait(lock, [&] { return item.done; });
+    s.sent_done.wait(lock, [&] { return item.done.load(); });
 }
 
 void ui_thread_reset(void) {
