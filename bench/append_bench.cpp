@@ -34,6 +34,8 @@ figure measure(int lines) {
     text.reserve(static_cast<size_t>(lines) * sizeof LINE);
     for (int i = 0; i < lines; i++) text += LINE;
     SendMessageA(results, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    // The box lays the new text out with its next frame; that is not an append.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::vector<double> each;
     each.reserve(APPENDS);
     for (int i = 0; i < WARM_UP + APPENDS; i++) {

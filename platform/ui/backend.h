@@ -171,12 +171,18 @@ inline int64_t ui_spin_clock(void) {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-inline void ui_spin_pause(void) {
+// One look of the busy wait that has gone on for `looks` looks. After the
+// first few the processor is offered to other threads each time: when the
+// thread awaited runs on this same processor (a busy machine), watching
+// would only keep it from running.
+inline void ui_spin_pause(unsigned looks) {
+    if (looks < 64) {
 #if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
+        __builtin_ia32_pause();
 #endif
+        return;
+    }
+    std::this_thread::yield();
 }
 
 struct ui_thread;  // the core's record of one thread that owns windows

@@ -125,8 +125,10 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // before it goes to sleep and has to be woken.
     lock.unlock();
     const int64_t spin_start = ui_spin_clock();
-    while (!item.done.load(std::memory_order_acquire) && ui_spin_clock() - spin_start < UI_SEND_SPIN_US)
-        ui_spin_pause();
+    for (unsigned i = 1; !item.done.load(std::memory_order_acquire); i++) {
+        ui_spin_pause(i);
+        if (ui_spin_clock() - spin_start >= UI_SEND_SPIN_US) break;
+    }
     if (item.done.load(std::memory_order_acquire)) return item.result;
     lock.lock();
     s.sent_done.wait(lock, [&] { return item.done.load(); });

@@ -28,12 +28,13 @@ bool woken_while_spinning(int timeout_ms)
     if (timeout_ms >= 0 && timeout_ms * 1000LL < spin)
         spin = timeout_ms * 1000LL;
     const int64_t start = ui_spin_clock();
-    while (ui_spin_clock() - start < spin) {
+    for (unsigned i = 1;; i++) {
         if (wake_pending.load(std::memory_order_relaxed) && wake_pending.exchange(false))
             return true;
-        ui_spin_pause();
+        ui_spin_pause(i);
+        if (ui_spin_clock() - start >= spin)
+            return false;
     }
-    return false;
 }
 
 // While sent messages keep the loop from sleeping, FLTK still gets to
