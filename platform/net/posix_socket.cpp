@@ -8,10 +8,10 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,10 +50,10 @@ int posix_close(int fd) { return ::close(fd); }
 
 int posix_set_nonblocking(int fd, bool on)
 {
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0)
-        return -1;
-    return fcntl(fd, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+    // One call that changes only this flag, where reading and writing the
+    // file flags would take two (every exchange makes its socket so).
+    int value = on ? 1 : 0;
+    return ioctl(fd, FIONBIO, &value);
 }
 
 int posix_gethostname(char *name, unsigned long size) { return ::gethostname(name, size); }
