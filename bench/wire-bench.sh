@@ -95,7 +95,7 @@ if [ "$flat" != 0 ]; then
   echo "== flat: the program over 65,536 answers up from 127.0.0.255"
   rm -f 127.0.0.255.txt
   open_search 127.0.0.255
-  "$wire" watch 127.0.0.255.txt 1 1025 64512 65536 >flat-marks.txt &
+  "$wire" watch 127.0.0.255.txt 1 1025 16384 17408 32768 33792 64512 65536 >flat-marks.txt &
   watch_pid=$!
   click_client "$start_x" "$button_y"
   wait "$watch_pid" || fail "the long search did not reach 65,536 answers"
@@ -103,8 +103,10 @@ if [ "$flat" != 0 ]; then
   close_search
   first=$(rate 1 1025 flat-marks.txt)
   last=$(rate 64512 65536 flat-marks.txt)
-  awk -v f="$first" -v l="$last" 'BEGIN {
-    printf "first 1024: %d/s, last 1024: %d/s, last/first %.2f\n", f, l, l / f }'
+  awk -v f="$first" -v a="$(rate 16384 17408 flat-marks.txt)" -v b="$(rate 32768 33792 flat-marks.txt)" \
+    -v l="$last" -v all="$(rate 1 65536 flat-marks.txt)" 'BEGIN {
+    printf "first 1024: %d/s, from 16,384: %d/s, from 32,768: %d/s, last 1024: %d/s, last/first %.2f" \
+      " (all 65,536: %d/s)\n", f, a, b, l, l / f, all }'
 fi
 
 if [ "$silent" = 0 ]; then
@@ -117,14 +119,18 @@ chronyd_pid=""
 listen_pid=$!
 poll_while "$listen_pid" 50 grep -q listening listen.log || fail "no silent server"
 
-# gap FILE TIMEOUT: the mean gap between arrivals beyond the timeout, in ms.
+# gap FILE TIMEOUT: the mean and the median gap between arrivals beyond the
+# timeout, in ms.
 gap() {
-  awk -v t="$2" 'NR > 1 { sum += $1 - last; n++ } { last = $1 }
-    END { if (n) printf "%.3f", sum / n * 1000 - t; else print "nan" }' "$1"
+  awk -v t="$2" 'NR > 1 { g[n++] = ($1 - last) * 1000 - t; sum += g[n - 1] } { last = $1 }
+    END {
+      if (!n) { print "nan nan"; exit }
+      for (i = 1; i < n; i++) { v = g[i]; j = i - 1; while (j >= 0 && g[j] > v) { g[j + 1] = g[j]; j-- } g[j + 1] = v }
+      printf "%.3f %.3f", sum / n, g[int(n / 2)] }' "$1"
 }
 for timeout in 300 10; do
   n=$((6000 / timeout))
-  [ "$n" -ge 20 ] || n=20
+  [ "$n" -ge 40 ] || n=40
   echo "== silent: $n addresses at $timeout ms, a server that never answers"
   : >arrivals.txt
   "$wire" reference 127.0.0.223 $((n + 1)) "$timeout" client-silent.txt 2>/dev/null
@@ -143,8 +149,9 @@ for timeout in 300 10; do
   close_search
   head -n $((n + 1)) arrivals.txt >program-arrivals.txt
   p=$(gap program-arrivals.txt "$timeout")
-  awk -v p="$p" -v c="$c" -v t="$timeout" 'BEGIN {
-    printf "timeout %3d ms: beyond the timeout per address: program %.3f ms, client %.3f ms, difference %.3f ms\n",
-      t, p, c, p - c }'
+  set -- $p $c
+  awk -v pm="$1" -v pd="$2" -v cm="$3" -v cd="$4" -v t="$timeout" 'BEGIN {
+    printf "timeout %3d ms: beyond the timeout per address (mean, median): program %.3f, %.3f ms;" \
+      " client %.3f, %.3f ms; difference of the means %.3f ms\n", t, pm, pd, cm, cd, pm - cm }'
 done
 echo "load: $(uptime)"
