@@ -97,7 +97,8 @@ int main() {
     std::thread appender([&] {
         // Let the window come up on the display first.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        for (int lines : {256, 65536, 256}) figures.push_back(measure(lines));
+        for (int round = 0; round < 3; round++)
+            for (int lines : {256, 65536}) figures.push_back(measure(lines));
         PostMessageA(window, WM_CLOSE, 0, 0);
     });
     MSG msg;
