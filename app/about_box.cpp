@@ -1,7 +1,7 @@
 // app/about_box: the about box of the main window's Help menu.
-#include <cstdio>
+#include "app/about_box.h"
 
-#include "app/usage_window.h"
+#include <cstdio>
 
 static const char PRODUCT_VERSION[] = "1, 0, 1";
 static const char COPYRIGHT_LINE[] = "Copyright (C) the Tikora authors";

@@ -2,6 +2,7 @@
 // workers' results.
 #include "app/main_commands.h"
 
+#include "app/about_box.h"
 #include "app/clock_adjust.h"
 #include "app/host_rows.h"
 #include "app/main_ids.h"
@@ -10,7 +11,6 @@
 #include "app/paging.h"
 #include "app/row_commands.h"
 #include "app/timeout_entry.h"
-#include "app/usage_window.h"
 #include "explain/explain_window.h"
 #include "ntp/resolve_workers.h"
 

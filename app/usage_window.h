@@ -1,5 +1,4 @@
-// app/usage_window: the usage window shown for an unrecognised switch, and
-// the main window's about box.
+// app/usage_window: the usage window shown for an unrecognised switch.
 #pragma once
 
 #include <cstdio>
@@ -17,8 +16,3 @@ void printUsage(FILE *out);
 // Returns 0, or -1 after the box for a window that could not be created
 // (the program then ends with 0 as well).
 int showUsage(HINSTANCE instance);
-
-// The about box text: three lines, each ended by a line break.
-const char *aboutText(void);
-// The about box, owned by owner; returns when it is dismissed.
-void showAbout(HWND owner);

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "app/about_box.h"
 #include "app/usage_window.h"
 #include "platform/ui/headless/headless.h"
 
