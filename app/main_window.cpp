@@ -27,7 +27,8 @@ int rowsBottom = 0;
 static const char MAIN_CLASS[] = "MAIN";
 static bool mainClassRegistered;
 
-void registerMainClass(HINSTANCE instance)
+// Registers the class "MAIN" once per process (later calls do nothing).
+static void registerMainClass(HINSTANCE instance)
 {
     if (mainClassRegistered)
         return;

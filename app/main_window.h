@@ -16,10 +16,8 @@ extern int resolveClicks;
 extern double pendingShift;
 extern int rowsBottom;         // just below the twelfth host row
 
-// Registers the class "MAIN" once per process (later calls do nothing).
-void registerMainClass(HINSTANCE instance);
-// Registers the class and creates the main window "Tikora" (not shown yet);
-// null when creation failed.
+// Registers the class "MAIN" (once per process) and creates the main window
+// "Tikora" (not shown yet); null when creation failed.
 HWND createMainWindow(HINSTANCE instance);
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
