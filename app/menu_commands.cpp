@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/host_rows.h"
+#include "dialogs/file_chooser.h"
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
-#include "search/file_chooser.h"
 
 // True when path opens and its first read does not fail (an empty file
 // counts as readable; a folder does not).

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "search/file_chooser.h"
+#include "dialogs/file_chooser.h"
 
 char searchLogName[SEARCH_LOG_NAME_SIZE];
 

@@ -1,5 +1,5 @@
-// search/file_chooser: the open and save dialogs over one dialog record.
-#include "search/file_chooser.h"
+// dialogs/file_chooser: the open and save dialogs over one dialog record.
+#include "dialogs/file_chooser.h"
 
 namespace {
 

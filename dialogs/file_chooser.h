@@ -1,4 +1,4 @@
-// search/file_chooser: the open and save file dialogs of the program, shared
+// dialogs/file_chooser: the open and save file dialogs of the program, shared
 // by the main window's Read commands and the search window's save commands.
 // One process-wide dialog record, filled on first use with the owner of that
 // first call, the text-file filters and the default extension "txt". When
