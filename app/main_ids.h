@@ -1,17 +1,9 @@
-// app/main_ids: the command ids of the main window — its menu items, its
-// top-line buttons and the column bases of the twelve host rows (a row
-// control's id is its column base plus the row number).
+// app/main_ids: the command ids of the main window — its menu items (from
+// the resource ids), its top-line buttons and the column bases of the twelve
+// host rows (a row control's id is its column base plus the row number).
 #pragma once
 
-inline constexpr int ID_READ_REPLACE = 2;
-inline constexpr int ID_READ_APPEND = 3;
-inline constexpr int ID_SAVE_OVERWRITE = 4;
-inline constexpr int ID_SAVE_APPEND = 5;
-inline constexpr int ID_INIT_ALL = 10;
-inline constexpr int ID_CLEAR_RESPONSE = 11;
-inline constexpr int ID_HELP = 40;
-inline constexpr int ID_ABOUT = 41;
-inline constexpr int ID_EXIT = 99;
+#include "res/resource_ids.h"  // the menu items: ID_READ_REPLACE .. ID_EXIT
 
 inline constexpr int ID_PREV = 1011;
 inline constexpr int ID_NEXT = 1012;

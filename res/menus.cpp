@@ -2,34 +2,47 @@
 // window, with their command ids.
 #include <strings.h>
 
+#include "res/resource_ids.h"
 #include "res/resources.h"
 
 namespace {
 
+// A popup or a menu with the count of its table.
+template <int N>
+constexpr res_menu_popup popup(const char *text, const res_menu_item (&items)[N]) {
+    return {text, items, N};
+}
+template <int N>
+constexpr res_menu menu(const char *name, const res_menu_popup (&popups)[N]) {
+    return {name, popups, N};
+}
+
 const res_menu_item main_file[] = {
-    {2, "&Read(replace)"}, {3, "R&ead(append)"}, {4, "&Save(overwrite)"},
-    {5, "S&ave(append)"},  {0, nullptr},         {99, "E&xit"},
+    {ID_READ_REPLACE, "&Read(replace)"}, {ID_READ_APPEND, "R&ead(append)"},
+    {ID_SAVE_OVERWRITE, "&Save(overwrite)"}, {ID_SAVE_APPEND, "S&ave(append)"},
+    {0, nullptr}, {ID_EXIT, "E&xit"},
 };
 const res_menu_item main_edit[] = {
-    {11, "&Clear response"}, {0, nullptr}, {0, nullptr}, {10, "&Init (clear all)"},
+    {ID_CLEAR_RESPONSE, "&Clear response"}, {0, nullptr}, {0, nullptr}, {ID_INIT_ALL, "&Init (clear all)"},
 };
 const res_menu_item main_help[] = {
-    {40, "&Help..."}, {41, "&About Tikora"},
+    {ID_HELP, "&Help..."}, {ID_ABOUT, "&About Tikora"},
 };
 const res_menu_popup main_popups[] = {
-    {"&File", main_file, 6}, {"&Edit", main_edit, 4}, {"&Help", main_help, 2},
+    popup("&File", main_file), popup("&Edit", main_edit), popup("&Help", main_help),
 };
 
 const res_menu_item search_file[] = {
-    {101, "&Save(overwrite)"}, {0, nullptr}, {102, "S&Ave(append)"}, {0, nullptr}, {103, "E&xit"},
+    {SEARCH_ID_SAVE_OVERWRITE, "&Save(overwrite)"}, {0, nullptr}, {SEARCH_ID_SAVE_APPEND, "S&Ave(append)"},
+    {0, nullptr}, {SEARCH_ID_EXIT, "E&xit"},
 };
 const res_menu_popup search_popups[] = {
-    {"&File", search_file, 5},
+    popup("&File", search_file),
 };
 
 const res_menu menus[] = {
-    {"MainMenu", main_popups, 3},
-    {"SearchMenu", search_popups, 1},
+    menu("MainMenu", main_popups),
+    menu("SearchMenu", search_popups),
 };
 
 }  // namespace

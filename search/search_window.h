@@ -8,12 +8,10 @@
 #include <cstdint>
 
 #include "platform/ui/ui.h"
+#include "res/resource_ids.h"  // the menu items: SEARCH_ID_SAVE_OVERWRITE .. SEARCH_ID_EXIT
 
-// Control and menu ids.
+// Control ids.
 enum {
-    SEARCH_ID_SAVE_OVERWRITE = 101,
-    SEARCH_ID_SAVE_APPEND = 102,
-    SEARCH_ID_EXIT = 103,
     SEARCH_ID_TIMEOUT_BUTTON = 2031,
     SEARCH_ID_TIMEOUT_BOX = 2032,
     SEARCH_ID_START_ADDRESS = 5010,

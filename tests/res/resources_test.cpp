@@ -1,9 +1,13 @@
 // The resource tables: menu texts and command ids as the windows expect
-// them, looked up without regard to case, and a well-formed icon image.
+// them, looked up without regard to case, and a well-formed icon image; the
+// header of the command ids fit for a resource script.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -69,6 +73,34 @@ TEST(ResourcesTest, IconIsAWellFormed32By32Image) {
         ASSERT_EQ((int)strlen(line), w) << row;
         for (int x = 0; x < w; ++x) EXPECT_TRUE(keys.count(line[x])) << row << "," << x;
     }
+}
+
+// A resource compiler reads the header as well: nothing but #define lines
+// with a number and comments. Its ids are exactly those of the menus.
+TEST(ResourcesTest, ResourceIdsArePlainDefinesOfTheMenuIds) {
+    std::ifstream header(TIKORA_RESOURCE_IDS);
+    ASSERT_TRUE(header.is_open()) << TIKORA_RESOURCE_IDS;
+    const std::regex define("#define ([A-Z][A-Z0-9_]*) ([0-9]+)");
+    const std::regex comment("//.*");
+    std::map<std::string, int> ids;
+    std::string line;
+    for (int number = 1; std::getline(header, line); ++number) {
+        std::smatch m;
+        if (std::regex_match(line, m, define))
+            EXPECT_TRUE(ids.emplace(m[1], std::stoi(m[2])).second) << "twice: " << line;
+        else
+            EXPECT_TRUE(line.empty() || std::regex_match(line, comment)) << number << ": " << line;
+    }
+    std::multiset<int> defined, used;
+    for (const auto &id : ids) defined.insert(id.second);
+    for (const char *name : {"MainMenu", "SearchMenu"}) {
+        const res_menu *menu = res_find_menu(name);
+        ASSERT_NE(menu, nullptr);
+        for (int p = 0; p < menu->count; ++p)
+            for (int i = 0; i < menu->popups[p].count; ++i)
+                if (menu->popups[p].items[i].text) used.insert(menu->popups[p].items[i].id);
+    }
+    EXPECT_EQ(defined, used);
 }
 
 }  // namespace
