@@ -8,6 +8,7 @@
 #include "app/host_rows.h"
 #include "app/main_window.h"
 #include "app/relaunch.h"
+#include "app/startup_state.h"
 #include "explain/explain_window.h"
 #include "hostlist/host_table.h"
 #include "ntp/address_text.h"
@@ -76,7 +77,7 @@ void checkShownHost(HWND window, int r, int i)
 {
     const int top = pageTop;
     const uint64_t generation = hlGeneration(i);
-    checkHl(i);
+    checkHl(i, timeoutMs);
     const bool sameHost = hlName(i) != nullptr && hlGeneration(i) == generation;
     if (sameHost)
         keepShiftReference(i);

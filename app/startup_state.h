@@ -4,7 +4,6 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "ntp/host_check.h"  // timeoutMs, the main window's query timeout
 #include "platform/ui/ui.h"
 
 extern char ownAddress[START_ADDRESS_SIZE];    // "127.0.0.1" when it cannot be found
@@ -15,3 +14,6 @@ extern int debugLevel;
 extern HWND mainWindow;
 
 enum { DEFAULT_TIMEOUT_MS = 300 };
+// The main window's query timeout in milliseconds, for its host checks;
+// never below 1.
+extern int timeoutMs;

@@ -9,9 +9,7 @@
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
 
-int timeoutMs = 300;
-
-void checkHl(int i) {
+void checkHl(int i, int timeoutMs) {
     if (hlName(i) == nullptr) return;
     const uint32_t start_ms = timeGetTime();
     clearResultHl(i);

@@ -3,10 +3,7 @@
 // timeout mark, or a cleared result and an error box.
 #pragma once
 
-// The main window's query timeout in milliseconds; 300 at start, never below 1.
-extern int timeoutMs;
-
 // Checks entry i of hl_table on the calling (window) thread, waiting up to
-// timeoutMs for the reply. A free entry or an index outside the table is
-// left alone.
-void checkHl(int i);
+// timeoutMs (the caller's query timeout; below 1 counts as 1) for the reply.
+// A free entry or an index outside the table is left alone.
+void checkHl(int i, int timeoutMs);

@@ -24,11 +24,11 @@ const bool in_sandbox = (sandbox_require(), true);
 class HostCheck : public ::testing::Test {
 protected:
     responder *server = nullptr;
+    int timeoutMs = 300;  // of the checks
 
     void SetUp() override {
         initHl();
         headless_reset();
-        timeoutMs = 300;
     }
     void TearDown() override {
         responder_stop(server);
@@ -69,7 +69,7 @@ TEST_F(HostCheck, ScriptedServerFillsTheEntry) {
         config.offset_s = c.server_ahead_s;
         serve(config);
         const int i = addHost("127.0.0.5");
-        checkHl(i);
+        checkHl(i, timeoutMs);
         SCOPED_TRACE(c.code);
         EXPECT_GE(hlResp(i), 0);
         EXPECT_LT(hlResp(i), 300);
@@ -89,7 +89,7 @@ TEST_F(HostCheck, ChronydFillsTheEntry) {
     chronyd_server chronyd{};
     ASSERT_TRUE(chronyd_start(&chronyd, nullptr));
     const int i = addHost("127.0.0.1");
-    checkHl(i);
+    checkHl(i, timeoutMs);
     chronyd_stop(&chronyd);
     EXPECT_GE(hlResp(i), 0);
     EXPECT_NEAR(hlShift(i), 0.0, 0.05);
@@ -111,7 +111,7 @@ TEST_F(HostCheck, SilentServerMarksTimeoutWithoutABox) {
     config.behaviour = RESPOND_SILENT;
     serve(config);
     const int i = addHost("127.0.0.5");
-    checkHl(i);
+    checkHl(i, timeoutMs);
     EXPECT_EQ(hlResp(i), HL_RESP_TIMEOUT);
     EXPECT_STREQ(hlRespText(hlResp(i)), "timeout");
     EXPECT_EQ(hlVn(i), -1);
@@ -122,7 +122,7 @@ TEST_F(HostCheck, SilentServerMarksTimeoutWithoutABox) {
 
 TEST_F(HostCheck, RefusedExchangeShowsTheErrorBox) {
     const int i = addHost("127.0.0.77"); // nothing listens there
-    checkHl(i);
+    checkHl(i, timeoutMs);
     ASSERT_EQ(headless_box_count(), 1);
     headless_box box{};
     ASSERT_TRUE(headless_box_at(0, &box));
@@ -154,7 +154,7 @@ TEST_F(HostCheck, SprayedForgeriesNeverBecomeTheAnswer) {
     const int checks = 20;
     for (int k = 0; k < checks; k++) {
         SCOPED_TRACE(k);
-        checkHl(i);
+        checkHl(i, timeoutMs);
         EXPECT_GE(hlResp(i), 100);
         EXPECT_EQ(hlStratum(i), 3);
         EXPECT_STREQ(hlCode(i), "192.168.0.1");
@@ -175,9 +175,9 @@ TEST_F(HostCheck, SprayedForgeriesNeverBecomeTheAnswer) {
 TEST_F(HostCheck, FreeEntryIsLeftAlone) {
     addHost("127.0.0.5");
     const hl_entry before = hl_table[1];
-    checkHl(1);
-    checkHl(-1);
-    checkHl(HL_TABLE_SIZE);
+    checkHl(1, timeoutMs);
+    checkHl(-1, timeoutMs);
+    checkHl(HL_TABLE_SIZE, timeoutMs);
     EXPECT_EQ(memcmp(&before, &hl_table[1], sizeof before), 0);
     EXPECT_EQ(headless_box_count(), 0);
 }
