@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/host_rows.h"
-#include "app/main_window.h"
+#include "app/main_state.h"
 #include "hostlist/host_table.h"
 #include "ntp/reply_summary.h"
 #include "platform/clock/clock.h"
@@ -39,13 +39,13 @@ void selectShift(HWND window, int r)
     double s = hlShift(i);
     // The shown shift is already relative to the pending move, so the moves
     // add up: choosing A (+1.5) and then B (shown -0.3) must end at B (+1.2).
-    pendingShift += s;
+    mainWin.pendingShift += s;
     InvalidateRect(window, nullptr, TRUE);
     int count = countHl();
     for (int k = 0; k < count; k++)
         if (hlResp(k) >= 0)
             addToHlShift(k, -s);
-    refreshRows(window, pageTop);
+    refreshRows(window, mainWin.pageTop);
 }
 
 int shiftToFileTimeUnits(double seconds, int64_t *units)
@@ -81,7 +81,7 @@ static int64_t lastCalendarUnits(void)
 static bool movedNow(SYSTEMTIME *moved)
 {
     int64_t d;
-    if (shiftToFileTimeUnits(pendingShift, &d) != 0)
+    if (shiftToFileTimeUnits(mainWin.pendingShift, &d) != 0)
         return false;
     SYSTEMTIME now;
     GetSystemTime(&now);
@@ -102,7 +102,7 @@ int setClock(void)
     if (!movedNow(&moved))
         error = ERROR_INVALID_PARAMETER;
     else if (SetSystemTime(&moved)) {
-        pendingShift = 0.0;
+        mainWin.pendingShift = 0.0;
         return 0;
     } else
         error = GetLastError();
@@ -116,5 +116,5 @@ int setClock(void)
 void keepShiftReference(int i)
 {
     if (hlResp(i) >= 0)
-        addToHlShift(i, -pendingShift);
+        addToHlShift(i, -mainWin.pendingShift);
 }

@@ -1,7 +1,7 @@
 // app/clock_adjust: choosing a server's time for the PC clock (a click on
 // its shift cell) and setting the clock to it (ADJUST->).
 //
-// pendingShift (app/main_window) is the move that brings the PC clock to the
+// pendingShift (app/main_state) is the move that brings the PC clock to the
 // chosen server. Shown shifts are expressed against that future clock, so
 // choosing another server adds its shown shift to the pending move, and a
 // check that ends while a move is pending has the move taken off its shift.

@@ -10,18 +10,12 @@
 #include <cstring>
 
 #include "app/main_layout.h"
+#include "app/main_state.h"
 #include "hostlist/host_table.h"
 #include "ntp/address_text.h"
 #include "ntp/reply_summary.h"
 #include "ntp/value_text.h"
 #include "support/safe_format.h"
-
-main_row_controls Mh;
-int pageTop = 0;
-int currentHost = -1;
-int rowsBusy = 0;
-
-static HWND rowsWindow;  // the main window, owner of the failure boxes
 
 struct row_control_spec {
     HWND *slots;
@@ -34,26 +28,25 @@ struct row_control_spec {
 };
 
 static const row_control_spec rowControls[] = {
-    {Mh.resolve, "BUTTON", ID_ROW_RESOLVE, "DNS", BS_OWNERDRAW, COLUMN_RESOLVE, "RESOLVE[%d] BT"},
-    {Mh.host, "EDIT", ID_ROW_HOST, " - ", WS_BORDER | ES_AUTOHSCROLL, COLUMN_HOST, "HOST[%d] area"},
-    {Mh.check, "BUTTON", ID_ROW_CHECK, "!", BS_OWNERDRAW, COLUMN_CHECK, "CHECK[%d] BT"},
-    {Mh.ipv4, "BUTTON", ID_ROW_IPV4, "  -  ", BS_OWNERDRAW | WS_BORDER, COLUMN_IPV4,
+    {mainWin.Mh.resolve, "BUTTON", ID_ROW_RESOLVE, "DNS", BS_OWNERDRAW, COLUMN_RESOLVE, "RESOLVE[%d] BT"},
+    {mainWin.Mh.host, "EDIT", ID_ROW_HOST, " - ", WS_BORDER | ES_AUTOHSCROLL, COLUMN_HOST, "HOST[%d] area"},
+    {mainWin.Mh.check, "BUTTON", ID_ROW_CHECK, "!", BS_OWNERDRAW, COLUMN_CHECK, "CHECK[%d] BT"},
+    {mainWin.Mh.ipv4, "BUTTON", ID_ROW_IPV4, "  -  ", BS_OWNERDRAW | WS_BORDER, COLUMN_IPV4,
      "IPV4[%d] button"},
-    {Mh.respo, "STATIC", ID_ROW_RESPONSE, " -", WS_BORDER, COLUMN_RESPONSE, "respo[%d] edit"},
-    {Mh.shift, "BUTTON", ID_ROW_SHIFT, " -", BS_OWNERDRAW, COLUMN_SHIFT, "shift[%d] edit"},
+    {mainWin.Mh.respo, "STATIC", ID_ROW_RESPONSE, " -", WS_BORDER, COLUMN_RESPONSE, "respo[%d] edit"},
+    {mainWin.Mh.shift, "BUTTON", ID_ROW_SHIFT, " -", BS_OWNERDRAW, COLUMN_SHIFT, "shift[%d] edit"},
     // The version and stratum columns are two characters wide: centred, a
     // text such as "x2" keeps both its characters inside the frame.
-    {Mh.vn, "STATIC", ID_ROW_VERSION, " -", WS_BORDER | SS_CENTER, COLUMN_VERSION, "vn[%d] edit"},
-    {Mh.stratum, "STATIC", ID_ROW_STRATUM, " -", WS_BORDER | SS_CENTER, COLUMN_STRATUM,
+    {mainWin.Mh.vn, "STATIC", ID_ROW_VERSION, " -", WS_BORDER | SS_CENTER, COLUMN_VERSION, "vn[%d] edit"},
+    {mainWin.Mh.stratum, "STATIC", ID_ROW_STRATUM, " -", WS_BORDER | SS_CENTER, COLUMN_STRATUM,
      "stratum[%d] edit"},
-    {Mh.code, "BUTTON", ID_ROW_CODE, "UNKNOWN", WS_BORDER, COLUMN_CODE, "code[%d] edit"},
-    {Mh.del, "BUTTON", ID_ROW_DELETE, "DEL", BS_OWNERDRAW, COLUMN_DELETE, "waht[%d] edit"},
+    {mainWin.Mh.code, "BUTTON", ID_ROW_CODE, "UNKNOWN", WS_BORDER, COLUMN_CODE, "code[%d] edit"},
+    {mainWin.Mh.del, "BUTTON", ID_ROW_DELETE, "DEL", BS_OWNERDRAW, COLUMN_DELETE, "waht[%d] edit"},
 };
 
 int createRows(HWND window, HINSTANCE instance)
 {
-    rowsWindow = window;
-    const main_layout *l = &mainLayout;
+    const main_layout *l = &mainWin.layout;
     for (int r = 0; r < MAIN_ROWS; r++) {
         for (const row_control_spec &c : rowControls) {
             const column_span &span = l->columns[c.column];
@@ -81,15 +74,15 @@ int rowEntryIndex(int r)
 {
     if (r < 0 || r >= MAIN_ROWS)
         return -1;
-    int i = pageTop + r;
+    int i = mainWin.pageTop + r;
     return hlIndexValid(i) ? i : -1;
 }
 
 // A blank row's host field takes no typing: there is no entry to keep it.
 static void setHostFieldWritable(int r, bool writable)
 {
-    if (Mh.host[r])
-        SendMessageA(Mh.host[r], EM_SETREADONLY, writable ? FALSE : TRUE, 0);
+    if (mainWin.Mh.host[r])
+        SendMessageA(mainWin.Mh.host[r], EM_SETREADONLY, writable ? FALSE : TRUE, 0);
 }
 
 void refreshRow(int r, int i)
@@ -105,52 +98,52 @@ void refreshRow(int r, int i)
     setHostFieldWritable(r, true);
     // The delete cell of a blank row is drawn blank, so a row that shows an
     // entry again must redraw it too.
-    setRowText(Mh.del[r], "DEL");
-    setRowText(Mh.resolve[r], formatInt("%4d", i));
-    setRowText(Mh.host[r], hlName(i) ? hlName(i) : "");
-    setRowText(Mh.check[r], " ! ");
+    setRowText(mainWin.Mh.del[r], "DEL");
+    setRowText(mainWin.Mh.resolve[r], formatInt("%4d", i));
+    setRowText(mainWin.Mh.host[r], hlName(i) ? hlName(i) : "");
+    setRowText(mainWin.Mh.check[r], " ! ");
     int valid = isIpv4Text(hlAddressOf(i));
-    setRowText(Mh.ipv4[r], "--ipv4--");
-    setRowText(Mh.respo[r], valid ? hlRespText(hlResp(i)) : "-");
-    setRowText(Mh.shift[r], hlResp(i) >= 0 && valid ? shiftText(hlShift(i)) : "-");
-    setRowText(Mh.vn[r], hlVnText(hlVn(i)));
-    setRowText(Mh.stratum[r], hlStratumText(hlStratum(i)));
-    setRowText(Mh.code[r], hlCode(i));
+    setRowText(mainWin.Mh.ipv4[r], "--ipv4--");
+    setRowText(mainWin.Mh.respo[r], valid ? hlRespText(hlResp(i)) : "-");
+    setRowText(mainWin.Mh.shift[r], hlResp(i) >= 0 && valid ? shiftText(hlShift(i)) : "-");
+    setRowText(mainWin.Mh.vn[r], hlVnText(hlVn(i)));
+    setRowText(mainWin.Mh.stratum[r], hlStratumText(hlStratum(i)));
+    setRowText(mainWin.Mh.code[r], hlCode(i));
 }
 
 void refreshRowGuarded(int r, int i)
 {
-    if (rowsBusy == 1)
+    if (mainWin.rowsBusy == 1)
         return;
-    rowsBusy = 1;
+    mainWin.rowsBusy = 1;
     refreshRow(r, i);
-    rowsBusy = 0;
+    mainWin.rowsBusy = 0;
 }
 
 void refreshRows(HWND window, int top)
 {
-    if (rowsBusy == 1)
+    if (mainWin.rowsBusy == 1)
         return;
-    rowsBusy = 1;
+    mainWin.rowsBusy = 1;
     for (int r = 0; r < MAIN_ROWS; r++) {
-        if (!Mh.check[r]) {
+        if (!mainWin.Mh.check[r]) {
             MessageBoxA(window, "Mh.check[]==NULL", "error", MB_OK);
             break;
         }
         refreshRow(r, top + r);
     }
-    rowsBusy = 0;
+    mainWin.rowsBusy = 0;
 }
 
 void clearRowResults(int r)
 {
     if (r < 0 || r >= MAIN_ROWS)
         return;
-    setRowText(Mh.respo[r], "");
-    setRowText(Mh.shift[r], "");
-    setRowText(Mh.vn[r], "");
-    setRowText(Mh.stratum[r], "");
-    setRowText(Mh.code[r], "");
+    setRowText(mainWin.Mh.respo[r], "");
+    setRowText(mainWin.Mh.shift[r], "");
+    setRowText(mainWin.Mh.vn[r], "");
+    setRowText(mainWin.Mh.stratum[r], "");
+    setRowText(mainWin.Mh.code[r], "");
 }
 
 const char *addressCellText(const char *address)
@@ -268,7 +261,7 @@ void drawCell(const DRAWITEMSTRUCT *item, int top)
 
     switch (where.base) {
     case ID_ROW_RESOLVE:
-        fillCell(dc, rect, i == currentHost ? RGB(48, 255, 160) : BLANK_CELL);
+        fillCell(dc, rect, i == mainWin.currentHost ? RGB(48, 255, 160) : BLANK_CELL);
         cellText(dc, rect, formatInt("%02d", i));
         break;
     case ID_ROW_CHECK: {

@@ -10,23 +10,8 @@
 #include "app/main_ids.h"
 #include "platform/ui/ui.h"
 
-struct main_row_controls {
-    HWND resolve[MAIN_ROW_SLOTS];
-    HWND host[MAIN_ROW_SLOTS];
-    HWND check[MAIN_ROW_SLOTS];
-    HWND ipv4[MAIN_ROW_SLOTS];
-    HWND respo[MAIN_ROW_SLOTS];
-    HWND shift[MAIN_ROW_SLOTS];
-    HWND vn[MAIN_ROW_SLOTS];
-    HWND stratum[MAIN_ROW_SLOTS];
-    HWND code[MAIN_ROW_SLOTS];
-    HWND del[MAIN_ROW_SLOTS];
-};
-extern main_row_controls Mh;
-
-extern int pageTop;      // host index shown in row 0
-extern int currentHost;  // host whose number is drawn as current; -1 none
-extern int rowsBusy;     // 1 while a refresh writes into the row controls
+// The controls (Mh), the page top, the current host and rowsBusy are fields
+// of mainWin (app/main_state).
 
 // Creates the 120 row controls below the header line; returns rowsBottom.
 int createRows(HWND window, HINSTANCE instance);

@@ -6,7 +6,7 @@
 #include "app/clock_adjust.h"
 #include "app/host_rows.h"
 #include "app/main_ids.h"
-#include "app/main_window.h"
+#include "app/main_state.h"
 #include "app/menu_commands.h"
 #include "app/paging.h"
 #include "app/row_commands.h"
@@ -37,7 +37,7 @@ static bool menuCommand(HWND window, int id)
         clearResponseCommand(window);
         return true;
     case ID_HELP:
-        explain_show_help(mainInstance);
+        explain_show_help(mainWin.mainInstance);
         endLoopIfMainGone(window);
         return true;
     case ID_ABOUT:
@@ -85,7 +85,7 @@ void mainCommand(HWND window, WPARAM wParam)
     int id = LOWORD(wParam);
     if (menuCommand(window, id))
         return;
-    if (rowsBusy == 1 || mainReady == 0)
+    if (mainWin.rowsBusy == 1 || mainWin.mainReady == 0)
         return;
     switch (id) {
     case ID_PREV:
@@ -119,7 +119,7 @@ LRESULT resolveResult(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     int applied = applyResolved(wParam, lParam);
     int i = (int)wParam;
     int top = (int)lParam;
-    if (top != pageTop)
+    if (top != mainWin.pageTop)
         return 0;
     int r = i - top;
     if (r < 0 || r >= MAIN_ROWS)

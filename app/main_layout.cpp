@@ -6,8 +6,6 @@
 
 #include <cstring>
 
-main_layout mainLayout;
-
 static int sampleWidth(const char *sample, int W) { return (int)strlen(sample) * W; }
 
 main_layout computeMainLayout(int W, int H)

@@ -59,6 +59,3 @@ inline int rowTop(const main_layout *layout, int r)
 {
     return layout->firstRowY + r * layout->rowHeight;
 }
-
-// The main window's layout, computed once when it is created.
-extern main_layout mainLayout;

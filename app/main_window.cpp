@@ -1,6 +1,6 @@
 // app/main_window: the main window's class, procedure, creation and painting.
 //
-// Every position comes from mainLayout, computed once at creation from the
+// Every position comes from mainWin.layout, computed once at creation from the
 // default font; a resize lays nothing out again.
 #include "app/main_window.h"
 
@@ -11,18 +11,13 @@
 #include "app/main_commands.h"
 #include "app/main_ids.h"
 #include "app/main_layout.h"
-#include "app/startup_state.h"
-#include "app/timeout_entry.h"
+#include "app/main_state.h"
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
 #include "ntp/resolve_workers.h"
 #include "ntp/value_text.h"
 
-int mainReady = 0;
-HINSTANCE mainInstance = nullptr;
-int resolveClicks = 0;
-double pendingShift = 0.0;
-int rowsBottom = 0;
+main_window_state mainWin;
 
 static const char MAIN_CLASS[] = "MAIN";
 static bool mainClassRegistered;
@@ -82,19 +77,7 @@ static HWND createControl(HWND window, HINSTANCE instance, const char *className
 }
 
 // The window's own state starts afresh with the window.
-static void resetMainState(void)
-{
-    mainReady = 0;
-    resolveClicks = 0;
-    pendingShift = 0.0;
-    rowsBottom = 0;
-    pageTop = 0;
-    currentHost = -1;
-    rowsBusy = 0;
-    timeoutState = TIMEOUT_ACCEPTED;
-    timeoutEntryControl = nullptr;
-    Mh = main_row_controls{};
-}
+static void resetMainState(void) { mainWin = main_window_state{}; }
 
 static void createMain(HWND window, const CREATESTRUCTA *cs)
 {
@@ -103,24 +86,24 @@ static void createMain(HWND window, const CREATESTRUCTA *cs)
     readHl(HOST_FILE_NAME);
 
     TEXTMETRICA tm = readMetrics(window);
-    mainInstance = cs ? cs->hInstance : nullptr;
-    mainLayout = computeMainLayout(tm.tmAveCharWidth, tm.tmHeight);
-    const main_layout &l = mainLayout;
+    mainWin.mainInstance = cs ? cs->hInstance : nullptr;
+    mainWin.layout = computeMainLayout(tm.tmAveCharWidth, tm.tmHeight);
+    const main_layout &l = mainWin.layout;
     MoveWindow(window, 0, 0, l.windowWidth, l.windowHeight, TRUE);
 
-    createControl(window, mainInstance, "BUTTON", "Prev", l.prev, ID_PREV, "PREV BT");
-    createControl(window, mainInstance, "BUTTON", "Next", l.next, ID_NEXT, "NEXT BT");
-    createControl(window, mainInstance, "BUTTON", "ADJUST->", l.adjust, ID_ADJUST,
+    createControl(window, mainWin.mainInstance, "BUTTON", "Prev", l.prev, ID_PREV, "PREV BT");
+    createControl(window, mainWin.mainInstance, "BUTTON", "Next", l.next, ID_NEXT, "NEXT BT");
+    createControl(window, mainWin.mainInstance, "BUTTON", "ADJUST->", l.adjust, ID_ADJUST,
                   "PCADJUST BT");
-    createControl(window, mainInstance, "BUTTON", "timeout", l.timeoutButton,
+    createControl(window, mainWin.mainInstance, "BUTTON", "timeout", l.timeoutButton,
                   ID_TIMEOUT_BUTTON, "TIMEOUT_S BT");
-    timeoutEntryControl = createControl(window, mainInstance, "EDIT",
-                                        formatInt("%4d", timeoutMs), l.timeoutEntry,
-                                        ID_TIMEOUT_ENTRY, "TIMEOUT_E edit");
+    mainWin.timeoutEntryControl = createControl(window, mainWin.mainInstance, "EDIT",
+                                                formatInt("%4d", mainWin.timeoutMs),
+                                                l.timeoutEntry, ID_TIMEOUT_ENTRY, "TIMEOUT_E edit");
 
-    rowsBottom = createRows(window, mainInstance);
-    refreshRows(window, pageTop);
-    mainReady = 1;
+    createRows(window, mainWin.mainInstance);
+    refreshRows(window, mainWin.pageTop);
+    mainWin.mainReady = 1;
 }
 
 const char *pendingShiftText(double seconds)
@@ -176,15 +159,16 @@ static const COLORREF PALE_GREEN = RGB(100, 255, 200);
 
 void paintMain(HDC dc)
 {
-    const main_layout &l = mainLayout;
+    const main_layout &l = mainWin.layout;
     const int W = l.W;
     const int H = l.H;
 
-    textOn(dc, l.msX, l.timeoutEntry.y, "ms", (COLORREF)stateColour(timeoutState));
+    textOn(dc, l.msX, l.timeoutEntry.y, "ms", (COLORREF)stateColour(mainWin.timeoutState));
 
     SetBkColor(dc, PALE_GREEN);
     RECT shift = boxRect(l.pendingShift);
-    DrawTextA(dc, pendingShiftShown(dc, pendingShift, l.pendingShift.width), -1, &shift, DT_RIGHT);
+    DrawTextA(dc, pendingShiftShown(dc, mainWin.pendingShift, l.pendingShift.width), -1, &shift,
+              DT_RIGHT);
 
     int count = countHl();
     const int y = l.headerY;
@@ -198,7 +182,7 @@ void paintMain(HDC dc)
     textOn(dc, l.columns[COLUMN_STRATUM].x, y, "st", HEADER_BLUE);
     textOn(dc, l.columns[COLUMN_CODE].x, y, "CODE/HOST", HEADER_BLUE);
 
-    if (resolveClicks < 1) {
+    if (mainWin.resolveClicks < 1) {
         // An arrowhead at the number column with a tail curving down to the
         // right; fixed pixel steps that do not follow the font.
         static const POINT steps[7] = {{0, 0},  {20, 20}, {-40, 2}, {20, -20},
@@ -224,9 +208,9 @@ void drawClock(HWND window)
     if (!dc)
         return;
     SetBkColor(dc, PALE_GREEN);
-    RECT clock = boxRect(mainLayout.clock);
+    RECT clock = boxRect(mainWin.layout.clock);
     DrawTextA(dc, clockText(&utc), -1, &clock, 0);
-    RECT zone = boxRect(mainLayout.clockZone);
+    RECT zone = boxRect(mainWin.layout.clockZone);
     DrawTextA(dc, "UTC", -1, &zone, 0);
     ReleaseDC(window, dc);
 }
@@ -249,7 +233,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_DRAWITEM:
-        drawCell((const DRAWITEMSTRUCT *)lParam, pageTop);
+        drawCell((const DRAWITEMSTRUCT *)lParam, mainWin.pageTop);
         return 0;
     case WM_TIMER:
         drawClock(window);

@@ -7,14 +7,7 @@
 
 #include "platform/ui/ui.h"
 
-extern int mainReady;          // 1 once the creation sequence has finished
-extern HINSTANCE mainInstance; // from the creation data
-// Accepted resolve commands; the hint arrow is painted only while it is 0.
-extern int resolveClicks;
-// The pending clock adjustment in seconds, shown on the top line; the clock
-// adjustment commands set it and reset it.
-extern double pendingShift;
-extern int rowsBottom;         // just below the twelfth host row
+// Its state is the record mainWin (app/main_state).
 
 // Registers the class "MAIN" (once per process) and creates the main window
 // "Tikora" (not shown yet); null when creation failed.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/host_rows.h"
+#include "app/main_state.h"
 #include "dialogs/file_chooser.h"
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
@@ -32,7 +33,7 @@ void readHostFileCommand(HWND window, int replace)
     if (replace && readableFile(path))
         initHl();
     readHl(path);
-    refreshRows(window, pageTop);
+    refreshRows(window, mainWin.pageTop);
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -47,11 +48,11 @@ void saveHostFileCommand(int append)
 void clearAllCommand(HWND window)
 {
     clearHl();
-    refreshRows(window, pageTop);
+    refreshRows(window, mainWin.pageTop);
 }
 
 void clearResponseCommand(HWND window)
 {
     clearResponseHl();
-    refreshRows(window, pageTop);
+    refreshRows(window, mainWin.pageTop);
 }

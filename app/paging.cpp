@@ -2,6 +2,7 @@
 #include "app/paging.h"
 
 #include "app/host_rows.h"
+#include "app/main_state.h"
 #include "hostlist/host_table.h"
 
 int prevPageTop(int top)
@@ -22,8 +23,8 @@ int nextPageTop(int top, int hostCount)
 
 void pagePrev(HWND window)
 {
-    pageTop = prevPageTop(pageTop);
-    refreshRows(window, pageTop);
+    mainWin.pageTop = prevPageTop(mainWin.pageTop);
+    refreshRows(window, mainWin.pageTop);
 }
 
 void pageNext(HWND window)
@@ -31,6 +32,6 @@ void pageNext(HWND window)
     int count = countHl();
     if (count <= MAIN_ROWS)
         return;
-    pageTop = nextPageTop(pageTop, count);
-    refreshRows(window, pageTop);
+    mainWin.pageTop = nextPageTop(mainWin.pageTop, count);
+    refreshRows(window, mainWin.pageTop);
 }

@@ -6,9 +6,8 @@
 
 #include "app/clock_adjust.h"
 #include "app/host_rows.h"
-#include "app/main_window.h"
+#include "app/main_state.h"
 #include "app/relaunch.h"
-#include "app/startup_state.h"
 #include "explain/explain_window.h"
 #include "hostlist/host_table.h"
 #include "ntp/address_text.h"
@@ -17,8 +16,8 @@
 
 void redrawSendAndAddress(int r, const char *addressText)
 {
-    setRowText(Mh.check[r], "");
-    setRowText(Mh.ipv4[r], addressText);
+    setRowText(mainWin.Mh.check[r], "");
+    setRowText(mainWin.Mh.ipv4[r], addressText);
 }
 
 void resolveRow(HWND window, int r)
@@ -31,13 +30,13 @@ void resolveRow(HWND window, int r)
         setHlAddressFromName(i);
         redrawSendAndAddress(r, "OK");
     } else if (isHostNameText(name)) {
-        setRowText(Mh.ipv4[r], "query DNS");
-        setRowText(Mh.check[r], "");
-        startResolveName(i, window, pageTop);
+        setRowText(mainWin.Mh.ipv4[r], "query DNS");
+        setRowText(mainWin.Mh.check[r], "");
+        startResolveName(i, window, mainWin.pageTop);
     } else
         return;
-    resolveClicks += 1;
-    if (resolveClicks == 1)
+    mainWin.resolveClicks += 1;
+    if (mainWin.resolveClicks == 1)
         InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -45,10 +44,10 @@ void hostFieldChanged(HWND window, int r)
 {
     (void)window;
     int i = rowEntryIndex(r);
-    if (i < 0 || Mh.host[r] == nullptr)
+    if (i < 0 || mainWin.Mh.host[r] == nullptr)
         return;
     char text[265] = "";
-    GetWindowTextA(Mh.host[r], text, sizeof text);
+    GetWindowTextA(mainWin.Mh.host[r], text, sizeof text);
     text[HL_NAME_MAX] = '\0';  // what the entry can keep
     const char *name = hlName(i);
     if (name == nullptr && text[0] == '\0')
@@ -75,16 +74,16 @@ void hostFieldChanged(HWND window, int r)
 
 void checkShownHost(HWND window, int r, int i)
 {
-    const int top = pageTop;
+    const int top = mainWin.pageTop;
     const uint64_t generation = hlGeneration(i);
-    checkHl(i, timeoutMs);
+    checkHl(i, mainWin.timeoutMs);
     const bool sameHost = hlName(i) != nullptr && hlGeneration(i) == generation;
     if (sameHost)
         keepShiftReference(i);
-    if (sameHost && pageTop == top)
+    if (sameHost && mainWin.pageTop == top)
         refreshRowGuarded(r, i);
     else
-        refreshRows(window, pageTop);
+        refreshRows(window, mainWin.pageTop);
 }
 
 void sendRow(HWND window, int r)
@@ -107,20 +106,20 @@ void addressCellPressed(int r)
 void codeCellPressed(HWND window, int r)
 {
     int i = rowEntryIndex(r);
-    if (i < 0 || Mh.code[r] == nullptr)
+    if (i < 0 || mainWin.Mh.code[r] == nullptr)
         return;
     char text[1023] = "";
-    GetWindowTextA(Mh.code[r], text, sizeof text);
+    GetWindowTextA(mainWin.Mh.code[r], text, sizeof text);
     if (isIpv4Text(text)) {
         hl_added added = addHl(text);
         if (added.index < 0)
             return;  // the table is full
-        currentHost = added.index;
-        pageTop = added.page_top;
-        refreshRows(window, pageTop);
+        mainWin.currentHost = added.index;
+        mainWin.pageTop = added.page_top;
+        refreshRows(window, mainWin.pageTop);
         return;
     }
-    explain_show_code(mainInstance, text);
+    explain_show_code(mainWin.mainInstance, text);
     endLoopIfMainGone(window);
 }
 
@@ -137,6 +136,6 @@ void deleteRow(HWND window, int r)
     if (i < 0)
         return;
     deleteHl(i);
-    refreshRows(window, pageTop);
+    refreshRows(window, mainWin.pageTop);
     InvalidateRect(window, nullptr, TRUE);
 }

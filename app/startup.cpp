@@ -62,7 +62,6 @@ int runTikora(HINSTANCE instance, const char *argumentText, int showState)
     }
     setText(ownAddress, findOwnAddress());
     setText(startAddress, ownAddress);
-    timeoutMs = DEFAULT_TIMEOUT_MS;
     searchTimeoutMs = DEFAULT_TIMEOUT_MS;
 
     startup_decision decision = decideStartup(argumentText, ownAddress);

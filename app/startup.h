@@ -1,5 +1,5 @@
-// app/startup: the program's start — WinSock, the own address, the query
-// timeouts, the command line, and then one of three roads: the usage window,
+// app/startup: the program's start — WinSock, the own address, the search's
+// query timeout, the command line, and then one of three roads: the usage window,
 // the search window alone, or the main window with its clock timer, the
 // optional debug window and the message loop.
 #pragma once

@@ -7,4 +7,3 @@ int searchOnly = 0;
 int timerEnabled = 1;
 int debugLevel = 0;
 HWND mainWindow = nullptr;
-int timeoutMs = DEFAULT_TIMEOUT_MS;

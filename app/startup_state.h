@@ -1,6 +1,6 @@
 // app/startup_state: the process-wide state that start-up sets and the main
 // window reads — the own and start addresses, the modes chosen on the
-// command line, the main window's query timeout and its handle.
+// command line, the main window's handle and the query timeouts' start value.
 #pragma once
 
 #include "app/command_line.h"
@@ -13,7 +13,6 @@ extern int timerEnabled;
 extern int debugLevel;
 extern HWND mainWindow;
 
+// Both query timeouts start at this: the search's, set here, and the main
+// window's (mainWin.timeoutMs), set with each main window.
 enum { DEFAULT_TIMEOUT_MS = 300 };
-// The main window's query timeout in milliseconds, for its host checks;
-// never below 1.
-extern int timeoutMs;

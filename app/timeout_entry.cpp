@@ -2,11 +2,7 @@
 #include "app/timeout_entry.h"
 
 #include "app/clamped_int.h"
-#include "app/startup_state.h"
 #include "ntp/value_text.h"
-
-int timeoutState = TIMEOUT_ACCEPTED;
-HWND timeoutEntryControl = nullptr;
 
 timeout_outcome applyTimeoutText(const char *text, int currentMs)
 {
@@ -22,22 +18,22 @@ timeout_outcome applyTimeoutText(const char *text, int currentMs)
 
 void timeoutEntryEdited(HWND window)
 {
-    timeoutState = TIMEOUT_EDITING;
+    mainWin.timeoutState = TIMEOUT_EDITING;
     InvalidateRect(window, nullptr, TRUE);
 }
 
 void timeoutButtonPressed(HWND window)
 {
-    HWND entry = timeoutEntryControl;
+    HWND entry = mainWin.timeoutEntryControl;
     char text[1023] = "";
     if (entry)
         GetWindowTextA(entry, text, sizeof text);
-    timeout_outcome outcome = applyTimeoutText(text, timeoutMs);
-    timeoutMs = outcome.timeoutMs;
+    timeout_outcome outcome = applyTimeoutText(text, mainWin.timeoutMs);
+    mainWin.timeoutMs = outcome.timeoutMs;
     // Writing the text makes the entry report an edit; the outcome's state is
     // set after it.
     if (outcome.writeBack && entry)
-        SetWindowTextA(entry, formatInt("%4d", timeoutMs));
-    timeoutState = outcome.state;
+        SetWindowTextA(entry, formatInt("%4d", mainWin.timeoutMs));
+    mainWin.timeoutState = outcome.state;
     InvalidateRect(window, nullptr, TRUE);
 }

@@ -4,18 +4,8 @@
 // label behind the entry.
 #pragma once
 
+#include "app/main_state.h"  // timeout_state; timeoutMs, timeoutState and the entry
 #include "platform/ui/ui.h"
-
-enum timeout_state {
-    TIMEOUT_REJECTED = -1,
-    TIMEOUT_ACCEPTED = 0,
-    TIMEOUT_EDITING = 1,
-};
-
-// 0 accepted, 1 being edited, -1 the last applied text was rejected.
-extern int timeoutState;
-// The entry control (id 1033), set when the main window creates it.
-extern HWND timeoutEntryControl;
 
 struct timeout_outcome {
     int state;      // TIMEOUT_ACCEPTED or TIMEOUT_REJECTED

@@ -39,7 +39,7 @@ protected:
             setHlAddress(i, "192.0.2.1");
             checked(i, results[i].resp, results[i].shift);
         }
-        refreshRows(window, pageTop);
+        refreshRows(window, mainWin.pageTop);
         headless_pump();
     }
 
@@ -98,7 +98,7 @@ TEST_F(ClockAdjustTest, ChoosingAServerReexpressesTheAnsweredShifts)
 {
     openWithAnswers();
     clickShift(0);
-    EXPECT_DOUBLE_EQ(pendingShift, 1.5);
+    EXPECT_DOUBLE_EQ(mainWin.pendingShift, 1.5);
     headless_op op;
     EXPECT_TRUE(headless_find_text("      +1.500 sec", &op));
     EXPECT_EQ(hlShift(0), 0.0);
@@ -113,7 +113,7 @@ TEST_F(ClockAdjustTest, ChoosingAServerReexpressesTheAnsweredShifts)
     pressAdjust();
     EXPECT_EQ(clock_fake_set_count(), 1);
     EXPECT_EQ(clock_fake_last_set(), T0 + 15000000);
-    EXPECT_EQ(pendingShift, 0.0);
+    EXPECT_EQ(mainWin.pendingShift, 0.0);
     EXPECT_TRUE(headless_find_text("      +0.000 sec", &op));
     EXPECT_EQ(headless_box_count(), 0);
 }
@@ -124,7 +124,7 @@ TEST_F(ClockAdjustTest, SecondChoiceAddsToThePendingMove)
     clickShift(0);
     clickShift(1);
     // B is 0.3 s behind A: the PC must move 1.2 s, B's own shift.
-    EXPECT_NEAR(pendingShift, 1.2, 1e-12);
+    EXPECT_NEAR(mainWin.pendingShift, 1.2, 1e-12);
     EXPECT_NEAR(hlShift(1), 0.0, 1e-12);
     EXPECT_NEAR(hlShift(0), 0.3, 1e-12);
     EXPECT_EQ(hlShift(2), 0.7);
@@ -141,7 +141,7 @@ TEST_F(ClockAdjustTest, RowsWithoutAnAnswerChangeNothing)
     for (int r : {2, 3, 7}) {  // timeout, none, a free row
         SCOPED_TRACE(r);
         clickShift(r);
-        EXPECT_EQ(pendingShift, 0.0);
+        EXPECT_EQ(mainWin.pendingShift, 0.0);
         EXPECT_EQ(hlShift(0), 1.5);
         EXPECT_EQ(hlShift(1), 1.2);
         EXPECT_EQ(hlShift(4), 2.0);
@@ -154,7 +154,7 @@ TEST_F(ClockAdjustTest, AnAnswerInZeroMillisecondsIsPicked)
 {
     openWithAnswers();
     clickShift(4);
-    EXPECT_DOUBLE_EQ(pendingShift, 2.0);
+    EXPECT_DOUBLE_EQ(mainWin.pendingShift, 2.0);
     EXPECT_EQ(hlShift(4), 0.0);
     EXPECT_NEAR(hlShift(0), -0.5, 1e-12);
     EXPECT_TRUE(headless_find_text("      +2.000 sec", nullptr));
@@ -183,7 +183,7 @@ TEST_F(ClockAdjustTest, AnswerThatIsNoTimeSourceIsNeverPicked)
         SCOPED_TRACE(c.what);
         headless_reset();
         initHl();
-        pendingShift = 0.0;
+        mainWin.pendingShift = 0.0;
         openWithAnswers();
         // Row 1 gets the answer under test, 109.6 months ahead as a zero
         // transmit time reads.
@@ -197,7 +197,7 @@ TEST_F(ClockAdjustTest, AnswerThatIsNoTimeSourceIsNeverPicked)
         answer.no_transmit = c.no_transmit;
         snprintf(answer.code, sizeof answer.code, "%s", c.code);
         storeHlResult(1, &answer);
-        refreshRows(window, pageTop);
+        refreshRows(window, mainWin.pageTop);
         headless_pump();
 
         // Shown for what it is: the row as any answer, the shift on (255, 128, 30).
@@ -208,7 +208,7 @@ TEST_F(ClockAdjustTest, AnswerThatIsNoTimeSourceIsNeverPicked)
 
         clickShift(1);
         EXPECT_EQ(refusalBox(), c.box);
-        EXPECT_EQ(pendingShift, 0.0);
+        EXPECT_EQ(mainWin.pendingShift, 0.0);
         EXPECT_EQ(hlShift(0), 1.5);
         EXPECT_EQ(hlShift(1), answer.shift);
         pressAdjust();
@@ -230,21 +230,21 @@ TEST_F(ClockAdjustTest, ShiftReadFromTheHostFileIsRefusedUntilChecked)
 
     clickShift(0);
     EXPECT_EQ(refusalBox(), "check the server first: this shift was read from the host file");
-    EXPECT_EQ(pendingShift, 0.0);
+    EXPECT_EQ(mainWin.pendingShift, 0.0);
     EXPECT_EQ(hlShift(0), 3600.0);
     EXPECT_EQ(hlShift(1), 0.25);
 
     // A check of the other row makes only that one pickable.
     checked(1, 20, 0.5);
     clickShift(1);
-    EXPECT_EQ(pendingShift, 0.5);
+    EXPECT_EQ(mainWin.pendingShift, 0.5);
     EXPECT_EQ(headless_box_count(), 1);
 
     // Once row 0 is checked again, its fresh shift can be picked.
     checked(0, 15, 1.5);
     keepShiftReference(0);
     clickShift(0);
-    EXPECT_DOUBLE_EQ(pendingShift, 1.5);
+    EXPECT_DOUBLE_EQ(mainWin.pendingShift, 1.5);
     EXPECT_EQ(headless_box_count(), 1);
 }
 
@@ -267,12 +267,12 @@ TEST_F(ClockAdjustTest, PendingMoveInFileTimeUnits)
         int64_t units = 0;
         ASSERT_EQ(shiftToFileTimeUnits(c.seconds, &units), 0);
         EXPECT_EQ(units, c.units);
-        pendingShift = c.seconds;
+        mainWin.pendingShift = c.seconds;
         int before = clock_fake_set_count();
         EXPECT_EQ(setClock(), 0);
         EXPECT_EQ(clock_fake_set_count(), before + 1);
         EXPECT_EQ((int64_t)(clock_fake_last_set() - T0), c.applied);
-        EXPECT_EQ(pendingShift, 0.0);
+        EXPECT_EQ(mainWin.pendingShift, 0.0);
     }
     EXPECT_EQ(headless_box_count(), 0);
 }
@@ -296,7 +296,7 @@ TEST_F(ClockAdjustTest, RefusedSetKeepsThePendingMove)
         pressAdjust();
         EXPECT_EQ(lastBoxText(), c.text);
         EXPECT_EQ(clock_fake_set_count(), 0);
-        EXPECT_DOUBLE_EQ(pendingShift, 1.5);
+        EXPECT_DOUBLE_EQ(mainWin.pendingShift, 1.5);
         // The window is not invalidated: the top line is not painted again.
         headless_op op;
         EXPECT_FALSE(headless_find_text("      +1.500 sec", &op));
@@ -321,23 +321,23 @@ TEST_F(ClockAdjustTest, ValuesWithoutACalendarTimeAreRefused)
     openWithAnswers();
     for (double seconds : refused) {
         SCOPED_TRACE(seconds);
-        pendingShift = seconds;
+        mainWin.pendingShift = seconds;
         int boxes = headless_box_count();
         EXPECT_EQ(setClock(), -1);
         EXPECT_EQ(headless_box_count(), boxes + 1);
         EXPECT_EQ(lastBoxText(), "SetSystemTime error:87");
         EXPECT_EQ(clock_fake_set_count(), 0);
         if (std::isnan(seconds))
-            EXPECT_TRUE(std::isnan(pendingShift));
+            EXPECT_TRUE(std::isnan(mainWin.pendingShift));
         else
-            EXPECT_EQ(pendingShift, seconds);
+            EXPECT_EQ(mainWin.pendingShift, seconds);
     }
     int64_t units;
     EXPECT_EQ(shiftToFileTimeUnits(std::numeric_limits<double>::quiet_NaN(), &units), -1);
     EXPECT_EQ(shiftToFileTimeUnits(9.3e11, &units), -1);  // 9.3e18 units: beyond 64 bits
 
     // Far, but still within the calendar: 1.3e10 s back is the year 1612.
-    pendingShift = -1.3e10;
+    mainWin.pendingShift = -1.3e10;
     EXPECT_EQ(setClock(), 0);
     SYSTEMTIME st;
     FILETIME ft = filetime_from_u64(clock_fake_last_set());

@@ -43,30 +43,30 @@ TEST_F(MainWindowTest, NextAndPrevPageThroughThirtyHosts)
 {
     writeHosts(30);
     open();
-    EXPECT_EQ(textOf(Mh.host[0]), "h00.test");
-    EXPECT_EQ(cellText(Mh.resolve[0]), "00");
+    EXPECT_EQ(textOf(mainWin.Mh.host[0]), "h00.test");
+    EXPECT_EQ(cellText(mainWin.Mh.resolve[0]), "00");
     const int next[] = {11, 22, 24, 24};
     for (int expected : next) {
         headless_click(child(ID_NEXT));
         headless_pump();
-        ASSERT_EQ(pageTop, expected);
+        ASSERT_EQ(mainWin.pageTop, expected);
         char name[16];
         snprintf(name, sizeof name, "h%02d.test", expected);
-        EXPECT_EQ(textOf(Mh.host[0]), name);
-        EXPECT_EQ(cellText(Mh.resolve[0]), std::to_string(expected));
-        EXPECT_EQ(textOf(Mh.resolve[0]), std::string(formatInt("%4d", expected)));
+        EXPECT_EQ(textOf(mainWin.Mh.host[0]), name);
+        EXPECT_EQ(cellText(mainWin.Mh.resolve[0]), std::to_string(expected));
+        EXPECT_EQ(textOf(mainWin.Mh.resolve[0]), std::string(formatInt("%4d", expected)));
     }
-    EXPECT_EQ(textOf(Mh.host[5]), "h29.test");
-    EXPECT_EQ(textOf(Mh.host[6]), "") << "rows past the list show free entries";
-    EXPECT_EQ(textOf(Mh.respo[6]), " - ");
-    EXPECT_EQ(textOf(Mh.code[6]), "-");
-    EXPECT_EQ(cellText(Mh.resolve[6]), "30");
+    EXPECT_EQ(textOf(mainWin.Mh.host[5]), "h29.test");
+    EXPECT_EQ(textOf(mainWin.Mh.host[6]), "") << "rows past the list show free entries";
+    EXPECT_EQ(textOf(mainWin.Mh.respo[6]), " - ");
+    EXPECT_EQ(textOf(mainWin.Mh.code[6]), "-");
+    EXPECT_EQ(cellText(mainWin.Mh.resolve[6]), "30");
 
     headless_click(child(ID_PREV));
-    EXPECT_EQ(pageTop, 12);
+    EXPECT_EQ(mainWin.pageTop, 12);
     headless_click(child(ID_PREV));
-    EXPECT_EQ(pageTop, 0);
-    EXPECT_EQ(textOf(Mh.host[11]), "h11.test");
+    EXPECT_EQ(mainWin.pageTop, 0);
+    EXPECT_EQ(textOf(mainWin.Mh.host[11]), "h11.test");
 }
 
 TEST_F(MainWindowTest, NextWithThirteenAndTwelveHosts)
@@ -76,27 +76,27 @@ TEST_F(MainWindowTest, NextWithThirteenAndTwelveHosts)
     const int next[] = {11, 7, 7};
     for (int expected : next) {
         headless_click(child(ID_NEXT));
-        EXPECT_EQ(pageTop, expected);
+        EXPECT_EQ(mainWin.pageTop, expected);
     }
     headless_reset();
     writeHosts(12);
     open();
     headless_click(child(ID_NEXT));
-    EXPECT_EQ(pageTop, 0);
+    EXPECT_EQ(mainWin.pageTop, 0);
 }
 
 TEST_F(MainWindowTest, RowTextsOfAFreshList)
 {
     writeHosts(2);
     open();
-    EXPECT_EQ(textOf(Mh.resolve[1]), "   1");
-    EXPECT_EQ(textOf(Mh.check[1]), " ! ");
-    EXPECT_EQ(textOf(Mh.ipv4[1]), "--ipv4--");
-    EXPECT_EQ(textOf(Mh.respo[1]), "-") << "the address \"-\" is no dotted address";
-    EXPECT_EQ(textOf(Mh.shift[1]), "-");
-    EXPECT_EQ(textOf(Mh.vn[1]), "-");
-    EXPECT_EQ(textOf(Mh.stratum[1]), "-");
-    EXPECT_EQ(textOf(Mh.code[1]), "-");
+    EXPECT_EQ(textOf(mainWin.Mh.resolve[1]), "   1");
+    EXPECT_EQ(textOf(mainWin.Mh.check[1]), " ! ");
+    EXPECT_EQ(textOf(mainWin.Mh.ipv4[1]), "--ipv4--");
+    EXPECT_EQ(textOf(mainWin.Mh.respo[1]), "-") << "the address \"-\" is no dotted address";
+    EXPECT_EQ(textOf(mainWin.Mh.shift[1]), "-");
+    EXPECT_EQ(textOf(mainWin.Mh.vn[1]), "-");
+    EXPECT_EQ(textOf(mainWin.Mh.stratum[1]), "-");
+    EXPECT_EQ(textOf(mainWin.Mh.code[1]), "-");
 }
 
 TEST_F(MainWindowTest, CellsAreDrawnFromTheDataInTheirColours)
@@ -104,15 +104,15 @@ TEST_F(MainWindowTest, CellsAreDrawnFromTheDataInTheirColours)
     writeHosts(4);
     open();
     // Row 0: a name that is not resolved yet.
-    EXPECT_EQ(cellColour(Mh.resolve[0]), RGB(224, 224, 224));
-    EXPECT_EQ(cellColour(Mh.check[0]), RGB(93, 93, 94));
-    EXPECT_EQ(cellColour(Mh.ipv4[0]), RGB(100, 100, 150));
-    EXPECT_EQ(cellText(Mh.ipv4[0]), "-");
-    EXPECT_EQ(cellColour(Mh.shift[0]), RGB(230, 230, 235));
-    EXPECT_EQ(cellText(Mh.shift[0]), "-");
-    EXPECT_EQ(cellColour(Mh.del[0]), RGB(220, 220, 60));
-    EXPECT_EQ(cellText(Mh.del[0]), "DEL");
-    EXPECT_EQ(cellText(Mh.check[0]), "");
+    EXPECT_EQ(cellColour(mainWin.Mh.resolve[0]), RGB(224, 224, 224));
+    EXPECT_EQ(cellColour(mainWin.Mh.check[0]), RGB(93, 93, 94));
+    EXPECT_EQ(cellColour(mainWin.Mh.ipv4[0]), RGB(100, 100, 150));
+    EXPECT_EQ(cellText(mainWin.Mh.ipv4[0]), "-");
+    EXPECT_EQ(cellColour(mainWin.Mh.shift[0]), RGB(230, 230, 235));
+    EXPECT_EQ(cellText(mainWin.Mh.shift[0]), "-");
+    EXPECT_EQ(cellColour(mainWin.Mh.del[0]), RGB(220, 220, 60));
+    EXPECT_EQ(cellText(mainWin.Mh.del[0]), "DEL");
+    EXPECT_EQ(cellText(mainWin.Mh.check[0]), "");
 
     // Row 1 answered from 192.0.2.1, row 2 failed to resolve, row 3 busy
     // with a look-up, row 4 free.
@@ -123,35 +123,35 @@ TEST_F(MainWindowTest, CellsAreDrawnFromTheDataInTheirColours)
     setHlResolveError(2, 11001);
     setHlAddress(3, "10.1.2.3");
     setHlBusy(3, 1);
-    currentHost = 1;
+    mainWin.currentHost = 1;
     refreshRows(window, 0);
     headless_pump();
-    EXPECT_EQ(cellColour(Mh.resolve[1]), RGB(48, 255, 160));
-    EXPECT_EQ(cellColour(Mh.check[1]), RGB(32, 255, 32));
-    EXPECT_EQ(cellColour(Mh.ipv4[1]), RGB(30, 200, 255));
-    EXPECT_EQ(cellText(Mh.ipv4[1]), "C 192.0.2.1");
-    EXPECT_EQ(cellText(Mh.shift[1]), "+12ms");
-    EXPECT_EQ(textOf(Mh.respo[1]), " 12 ms");
-    EXPECT_EQ(textOf(Mh.shift[1]), "+12ms");
+    EXPECT_EQ(cellColour(mainWin.Mh.resolve[1]), RGB(48, 255, 160));
+    EXPECT_EQ(cellColour(mainWin.Mh.check[1]), RGB(32, 255, 32));
+    EXPECT_EQ(cellColour(mainWin.Mh.ipv4[1]), RGB(30, 200, 255));
+    EXPECT_EQ(cellText(mainWin.Mh.ipv4[1]), "C 192.0.2.1");
+    EXPECT_EQ(cellText(mainWin.Mh.shift[1]), "+12ms");
+    EXPECT_EQ(textOf(mainWin.Mh.respo[1]), " 12 ms");
+    EXPECT_EQ(textOf(mainWin.Mh.shift[1]), "+12ms");
 
-    EXPECT_EQ(cellColour(Mh.ipv4[2]), RGB(190, 130, 135));
-    EXPECT_EQ(cellText(Mh.ipv4[2]), "11001  Aa NFound");
-    EXPECT_EQ(cellColour(Mh.check[2]), RGB(93, 93, 94));
+    EXPECT_EQ(cellColour(mainWin.Mh.ipv4[2]), RGB(190, 130, 135));
+    EXPECT_EQ(cellText(mainWin.Mh.ipv4[2]), "11001  Aa NFound");
+    EXPECT_EQ(cellColour(mainWin.Mh.check[2]), RGB(93, 93, 94));
 
-    EXPECT_EQ(cellColour(Mh.check[3]), RGB(255, 128, 64));
-    EXPECT_EQ(cellText(Mh.ipv4[3]), "A 10.1.2.3");
+    EXPECT_EQ(cellColour(mainWin.Mh.check[3]), RGB(255, 128, 64));
+    EXPECT_EQ(cellText(mainWin.Mh.ipv4[3]), "A 10.1.2.3");
 
-    EXPECT_EQ(cellColour(Mh.resolve[4]), RGB(224, 224, 224));
-    EXPECT_EQ(cellColour(Mh.check[4]), RGB(93, 93, 94));
-    EXPECT_EQ(cellColour(Mh.ipv4[4]), RGB(30, 200, 255));
-    EXPECT_EQ(cellText(Mh.ipv4[4]), "-");
-    EXPECT_EQ(textOf(Mh.respo[4]), " - ");
+    EXPECT_EQ(cellColour(mainWin.Mh.resolve[4]), RGB(224, 224, 224));
+    EXPECT_EQ(cellColour(mainWin.Mh.check[4]), RGB(93, 93, 94));
+    EXPECT_EQ(cellColour(mainWin.Mh.ipv4[4]), RGB(30, 200, 255));
+    EXPECT_EQ(cellText(mainWin.Mh.ipv4[4]), "-");
+    EXPECT_EQ(textOf(mainWin.Mh.respo[4]), " - ");
 
     // A pressed DEL is blue while it is held.
-    headless_press(Mh.del[0]);
-    EXPECT_EQ(cellColour(Mh.del[0]), RGB(32, 128, 255));
-    headless_release(Mh.del[0], false);
-    EXPECT_EQ(cellColour(Mh.del[0]), RGB(220, 220, 60));
+    headless_press(mainWin.Mh.del[0]);
+    EXPECT_EQ(cellColour(mainWin.Mh.del[0]), RGB(32, 128, 255));
+    headless_release(mainWin.Mh.del[0], false);
+    EXPECT_EQ(cellColour(mainWin.Mh.del[0]), RGB(220, 220, 60));
 }
 
 TEST(HostRows, AddressCellTexts)
@@ -185,20 +185,20 @@ TEST_F(MainWindowTest, RowsBeyondTheTableAreBlankAndInert)
     for (int k = 0; k < 100; k++)
         headless_click(child(ID_NEXT));
     headless_pump();
-    ASSERT_EQ(pageTop, 1018);
+    ASSERT_EQ(mainWin.pageTop, 1018);
     EXPECT_EQ(rowEntryIndex(5), 1023);
-    EXPECT_EQ(textOf(Mh.host[5]), "h1023.test");
-    EXPECT_EQ(cellText(Mh.resolve[5]), "1023");
+    EXPECT_EQ(textOf(mainWin.Mh.host[5]), "h1023.test");
+    EXPECT_EQ(cellText(mainWin.Mh.resolve[5]), "1023");
     for (int r = 6; r < MAIN_ROWS; r++) {
         SCOPED_TRACE(r);
         EXPECT_EQ(rowEntryIndex(r), -1);
-        EXPECT_EQ(textOf(Mh.host[r]), "");
-        EXPECT_EQ(textOf(Mh.respo[r]), "");
-        EXPECT_EQ(textOf(Mh.code[r]), "");
-        EXPECT_EQ(cellText(Mh.resolve[r]), "");
-        EXPECT_EQ(cellText(Mh.ipv4[r]), "");
-        EXPECT_EQ(cellText(Mh.del[r]), "");
-        EXPECT_EQ(cellColour(Mh.check[r]), RGB(224, 224, 224));
+        EXPECT_EQ(textOf(mainWin.Mh.host[r]), "");
+        EXPECT_EQ(textOf(mainWin.Mh.respo[r]), "");
+        EXPECT_EQ(textOf(mainWin.Mh.code[r]), "");
+        EXPECT_EQ(cellText(mainWin.Mh.resolve[r]), "");
+        EXPECT_EQ(cellText(mainWin.Mh.ipv4[r]), "");
+        EXPECT_EQ(cellText(mainWin.Mh.del[r]), "");
+        EXPECT_EQ(cellColour(mainWin.Mh.check[r]), RGB(224, 224, 224));
     }
     // Clicking the cells of a blank row changes nothing, and its host field
     // takes no typing.
@@ -207,17 +207,17 @@ TEST_F(MainWindowTest, RowsBeyondTheTableAreBlankAndInert)
     for (int base : bases)
         headless_click(child(base + 8));
     ui_window_info info{};
-    ASSERT_TRUE(ui_window_query(Mh.host[8], &info));
+    ASSERT_TRUE(ui_window_query(mainWin.Mh.host[8], &info));
     EXPECT_TRUE(info.readonly);
-    EXPECT_FALSE(headless_set_user_text(Mh.host[8], "192.0.2.9"));
-    EXPECT_FALSE(headless_type(Mh.host[8], "x"));
-    EXPECT_EQ(textOf(Mh.host[8]), "");
-    ASSERT_TRUE(ui_window_query(Mh.host[5], &info));
+    EXPECT_FALSE(headless_set_user_text(mainWin.Mh.host[8], "192.0.2.9"));
+    EXPECT_FALSE(headless_type(mainWin.Mh.host[8], "x"));
+    EXPECT_EQ(textOf(mainWin.Mh.host[8]), "");
+    ASSERT_TRUE(ui_window_query(mainWin.Mh.host[5], &info));
     EXPECT_FALSE(info.readonly) << "row 5 shows entry 1023";
     headless_pump();
     EXPECT_EQ(countHl(), 1024);
     EXPECT_STREQ(hlName(1023), "h1023.test");
-    EXPECT_EQ(pageTop, 1018);
+    EXPECT_EQ(mainWin.pageTop, 1018);
     EXPECT_EQ(headless_box_count(), 0);
     EXPECT_EQ(rowEntryIndex(-1), -1);
     EXPECT_EQ(rowEntryIndex(MAIN_ROWS), -1);
@@ -232,33 +232,33 @@ TEST_F(MainWindowTest, RowsShownAgainAfterTheEndOfAFullTableAreWhole)
     bool pastTheEnd = false;
     for (int k = 0; k < 95; k++) {
         headless_click(child(ID_NEXT));
-        pastTheEnd = pastTheEnd || pageTop == 1023;
+        pastTheEnd = pastTheEnd || mainWin.pageTop == 1023;
     }
     headless_pump();
     ASSERT_TRUE(pastTheEnd);
-    ASSERT_EQ(pageTop, 1018);
+    ASSERT_EQ(mainWin.pageTop, 1018);
     for (int r = 0; r < MAIN_ROWS; r++) {
         SCOPED_TRACE(r);
         bool real = r <= 5;
-        EXPECT_EQ(cellText(Mh.del[r]), real ? "DEL" : "");
-        EXPECT_EQ(cellColour(Mh.del[r]), real ? RGB(220, 220, 60) : RGB(224, 224, 224));
+        EXPECT_EQ(cellText(mainWin.Mh.del[r]), real ? "DEL" : "");
+        EXPECT_EQ(cellColour(mainWin.Mh.del[r]), real ? RGB(220, 220, 60) : RGB(224, 224, 224));
         ui_window_info info{};
-        ASSERT_TRUE(ui_window_query(Mh.host[r], &info));
+        ASSERT_TRUE(ui_window_query(mainWin.Mh.host[r], &info));
         EXPECT_EQ(info.readonly, !real);
     }
-    while (pageTop > 0)
+    while (mainWin.pageTop > 0)
         headless_click(child(ID_PREV));
     headless_pump();
     for (int r = 0; r < MAIN_ROWS; r++) {
         SCOPED_TRACE(r);
-        EXPECT_EQ(cellText(Mh.del[r]), "DEL");
-        EXPECT_EQ(cellColour(Mh.del[r]), RGB(220, 220, 60));
+        EXPECT_EQ(cellText(mainWin.Mh.del[r]), "DEL");
+        EXPECT_EQ(cellColour(mainWin.Mh.del[r]), RGB(220, 220, 60));
         ui_window_info info{};
-        ASSERT_TRUE(ui_window_query(Mh.host[r], &info));
+        ASSERT_TRUE(ui_window_query(mainWin.Mh.host[r], &info));
         EXPECT_FALSE(info.readonly);
     }
     // A host field that was blank takes typing again.
-    EXPECT_TRUE(headless_type(Mh.host[3], "x"));
+    EXPECT_TRUE(headless_type(mainWin.Mh.host[3], "x"));
     EXPECT_STREQ(hlName(3), "h03.testx");
 }
 
@@ -292,14 +292,14 @@ TEST_F(MainWindowTest, CellTextsStayInsideTheirFrames)
     open();
     for (int k = 0; k < 100; k++)
         headless_click(child(ID_NEXT));
-    ASSERT_EQ(pageTop, 1018);
+    ASSERT_EQ(mainWin.pageTop, 1018);
     setHlAddress(1018, "192.0.2.123");
     setHlResp(1018, 12);
     setHlShift(1018, -123.456);
     setHlAddress(1019, "Error");
     setHlResolveError(1019, 11002);
     headless_ops_clear();
-    refreshRows(window, pageTop);
+    refreshRows(window, mainWin.pageTop);
     headless_pump();
 
     const int drawn[] = {ID_ROW_RESOLVE, ID_ROW_IPV4, ID_ROW_SHIFT, ID_ROW_DELETE};
@@ -322,45 +322,45 @@ TEST_F(MainWindowTest, CellTextsStayInsideTheirFrames)
         }
     }
     EXPECT_GE(texts, 24);
-    EXPECT_EQ(cellText(Mh.resolve[5]), "1023");
-    EXPECT_EQ(cellText(Mh.ipv4[0]), "C 192.0.2.123");
-    EXPECT_EQ(cellText(Mh.ipv4[1]), "11002  NAa NFound");
+    EXPECT_EQ(cellText(mainWin.Mh.resolve[5]), "1023");
+    EXPECT_EQ(cellText(mainWin.Mh.ipv4[0]), "C 192.0.2.123");
+    EXPECT_EQ(cellText(mainWin.Mh.ipv4[1]), "11002  NAa NFound");
 }
 
 TEST_F(MainWindowTest, RefreshAlwaysResetsRowsBusy)
 {
     writeHosts(30);
     open();
-    HWND missing = Mh.check[4];
-    Mh.check[4] = nullptr;
+    HWND missing = mainWin.Mh.check[4];
+    mainWin.Mh.check[4] = nullptr;
     headless_ops_clear();
     refreshRows(window, 11);
-    Mh.check[4] = missing;
-    EXPECT_EQ(rowsBusy, 0);
+    mainWin.Mh.check[4] = missing;
+    EXPECT_EQ(mainWin.rowsBusy, 0);
     headless_box box;
     ASSERT_EQ(headless_box_count(), 1);
     ASSERT_TRUE(headless_box_at(0, &box));
     EXPECT_STREQ(box.text, "Mh.check[]==NULL");
     EXPECT_STREQ(box.caption, "error");
     EXPECT_EQ(box.owner, window);
-    EXPECT_EQ(textOf(Mh.host[3]), "h14.test") << "rows before the gap are refreshed";
-    EXPECT_EQ(textOf(Mh.host[4]), "h04.test") << "rows from the gap on are not";
+    EXPECT_EQ(textOf(mainWin.Mh.host[3]), "h14.test") << "rows before the gap are refreshed";
+    EXPECT_EQ(textOf(mainWin.Mh.host[4]), "h04.test") << "rows from the gap on are not";
 
     // The commands are not locked out afterwards.
     headless_click(child(ID_NEXT));
-    EXPECT_EQ(pageTop, 11);
-    EXPECT_EQ(textOf(Mh.host[4]), "h15.test");
+    EXPECT_EQ(mainWin.pageTop, 11);
+    EXPECT_EQ(textOf(mainWin.Mh.host[4]), "h15.test");
 
     // A refresh while one is running does nothing and leaves the flag alone.
-    rowsBusy = 1;
+    mainWin.rowsBusy = 1;
     refreshRows(window, 0);
     refreshRowGuarded(0, 0);
-    EXPECT_EQ(rowsBusy, 1);
-    EXPECT_EQ(textOf(Mh.host[0]), "h11.test");
-    rowsBusy = 0;
+    EXPECT_EQ(mainWin.rowsBusy, 1);
+    EXPECT_EQ(textOf(mainWin.Mh.host[0]), "h11.test");
+    mainWin.rowsBusy = 0;
     refreshRowGuarded(0, 0);
-    EXPECT_EQ(textOf(Mh.host[0]), "h00.test");
-    EXPECT_EQ(rowsBusy, 0);
+    EXPECT_EQ(textOf(mainWin.Mh.host[0]), "h00.test");
+    EXPECT_EQ(mainWin.rowsBusy, 0);
 }
 
 TEST_F(MainWindowTest, ControlsThatCannotBeCreatedAreReported)
@@ -376,15 +376,15 @@ TEST_F(MainWindowTest, ControlsThatCannotBeCreatedAreReported)
     EXPECT_EQ(box.type, MB_ICONWARNING);
     // The timeout button still works without its entry.
     headless_click(child(ID_TIMEOUT_BUTTON));
-    EXPECT_EQ(timeoutMs, 300);
+    EXPECT_EQ(mainWin.timeoutMs, 300);
 
     headless_reset();
     headless_fail_creations("STATIC", 1);  // respo of row 0
     open();
     ASSERT_TRUE(headless_box_at(0, &box));
     EXPECT_STREQ(box.text, "respo[0] edit");
-    EXPECT_EQ(Mh.respo[0], nullptr);
-    EXPECT_EQ(textOf(Mh.host[0]), "h00.test");
+    EXPECT_EQ(mainWin.Mh.respo[0], nullptr);
+    EXPECT_EQ(textOf(mainWin.Mh.host[0]), "h00.test");
 }
 
 TEST_F(MainWindowTest, EveryControlThatCannotBeCreatedIsReportedByItsLabel)

@@ -93,7 +93,7 @@ TEST_F(MainCommandsNetTest, ResolvedAfterPagingIsKeptButNotChecked)
     EXPECT_STREQ(hlAddressOf(1), "127.0.0.5");
     EXPECT_EQ(hlResp(1), HL_RESP_NONE);
     EXPECT_EQ(responder_requests(serverA), 0);
-    EXPECT_EQ(pageTop, 11);
+    EXPECT_EQ(mainWin.pageTop, 11);
 }
 
 TEST_F(MainCommandsNetTest, CheckWhileAMoveIsPendingKeepsTheReference)
@@ -104,8 +104,8 @@ TEST_F(MainCommandsNetTest, CheckWhileAMoveIsPendingKeepsTheReference)
     headless_click(child(ID_ROW_RESOLVE + 1));
     ASSERT_TRUE(pumpUntil([] { return hlResp(1) >= 0; }));
     headless_click(child(ID_ROW_SHIFT + 1));
-    EXPECT_NEAR(pendingShift, 2.5, 0.05);
-    double chosen = pendingShift;
+    EXPECT_NEAR(mainWin.pendingShift, 2.5, 0.05);
+    double chosen = mainWin.pendingShift;
 
     // ntp-b.test is 1.0 s ahead of the PC, so 1.5 s behind the chosen server.
     headless_click(child(ID_ROW_RESOLVE + 2));
@@ -131,14 +131,14 @@ TEST_F(MainCommandsNetTest, ShiftFromTheHostFileIsChosenOnlyAfterACheck)
     headless_box box{};
     ASSERT_TRUE(headless_box_at(0, &box));
     EXPECT_STREQ(box.text, "check the server first: this shift was read from the host file");
-    EXPECT_EQ(pendingShift, 0.0);
+    EXPECT_EQ(mainWin.pendingShift, 0.0);
     EXPECT_EQ(hlShift(0), 3600.0);
 
     headless_click(child(ID_ROW_CHECK + 0));
     EXPECT_EQ(responder_requests(serverA), 1);
     EXPECT_NEAR(hlShift(0), 2.5, 0.05);
     headless_click(child(ID_ROW_SHIFT + 0));
-    EXPECT_NEAR(pendingShift, 2.5, 0.05);
+    EXPECT_NEAR(mainWin.pendingShift, 2.5, 0.05);
     EXPECT_EQ(hlShift(0), 0.0);
     EXPECT_EQ(headless_box_count(), 1);
 }

@@ -269,35 +269,35 @@ TEST_F(MainCommandsTest, PagingAndTimeoutThroughTheDispatch)
     writeHosts(30);
     open();
     click(ID_NEXT);
-    EXPECT_EQ(pageTop, 11);
+    EXPECT_EQ(mainWin.pageTop, 11);
     EXPECT_EQ(hostField(0), "h11.test");
     click(ID_PREV);
     EXPECT_EQ(hostField(0), "h00.test");
 
     ASSERT_TRUE(headless_set_user_text(child(ID_TIMEOUT_ENTRY), "250"));
-    EXPECT_EQ(timeoutState, TIMEOUT_EDITING);
+    EXPECT_EQ(mainWin.timeoutState, TIMEOUT_EDITING);
     click(ID_TIMEOUT_BUTTON);
-    EXPECT_EQ(timeoutMs, 250);
-    EXPECT_EQ(timeoutState, TIMEOUT_ACCEPTED);
+    EXPECT_EQ(mainWin.timeoutMs, 250);
+    EXPECT_EQ(mainWin.timeoutState, TIMEOUT_ACCEPTED);
 }
 
 TEST_F(MainCommandsTest, RowCommandsWaitForTheWindowAndTheRefresh)
 {
     writeHosts(2);
     open();
-    mainReady = 0;
+    mainWin.mainReady = 0;
     click(ID_ROW_DELETE + 0);
     EXPECT_EQ(countHl(), 2);
-    mainReady = 1;
-    rowsBusy = 1;
+    mainWin.mainReady = 1;
+    mainWin.rowsBusy = 1;
     click(ID_ROW_DELETE + 0);
     EXPECT_EQ(countHl(), 2);
-    rowsBusy = 0;
+    mainWin.rowsBusy = 0;
     // Menu commands act in either case.
-    mainReady = 0;
+    mainWin.mainReady = 0;
     command(ID_INIT_ALL);
     EXPECT_EQ(countHl(), 0);
-    mainReady = 1;
+    mainWin.mainReady = 1;
     // Ids of no command, and plain text cells, do nothing.
     for (int id : {0, 1, 6, 1013, 1500, 1600, 1800, 1112, 2047, 2100, 65535}) {
         headless_menu(window, id);
@@ -319,7 +319,7 @@ TEST_F(MainCommandsTest, ResolveOfADottedNameTakesItOverWithoutALookup)
     EXPECT_STREQ(hlAddressOf(0), "192.0.2.8");
     EXPECT_EQ(hlBusy(0), 0);
     EXPECT_EQ(hlResp(0), HL_RESP_NONE);  // nothing was asked
-    EXPECT_EQ(resolveClicks, 1);
+    EXPECT_EQ(mainWin.resolveClicks, 1);
     EXPECT_EQ(cellColour(child(ID_ROW_CHECK + 0)), RGB(32, 255, 32));
     EXPECT_EQ(cellText(child(ID_ROW_IPV4 + 0)), "C 192.0.2.8");
     headless_ops_clear();
@@ -335,7 +335,7 @@ TEST_F(MainCommandsTest, ResolveOfNoNameOrABadNameIsNotCounted)
     ASSERT_TRUE(headless_set_user_text(child(ID_ROW_HOST + 0), "bad name"));
     click(ID_ROW_RESOLVE + 0);  // a blank in the name
     click(ID_ROW_RESOLVE + 1);  // a free row
-    EXPECT_EQ(resolveClicks, 0);
+    EXPECT_EQ(mainWin.resolveClicks, 0);
     EXPECT_STREQ(hlAddressOf(0), "");
     headless_op op;
     headless_ops_clear();
@@ -350,7 +350,7 @@ TEST_F(MainCommandsTest, FailedLookupShowsItsCodeInTheAddressCell)
     open();
     resolveFailThreadStarts(1);  // no worker: the look-up fails with 11002
     click(ID_ROW_RESOLVE + 1);
-    EXPECT_EQ(resolveClicks, 1);
+    EXPECT_EQ(mainWin.resolveClicks, 1);
     EXPECT_STREQ(hlAddressOf(1), "Error");
     EXPECT_EQ(hlResolveError(1), 11002);
     EXPECT_EQ(cellText(child(ID_ROW_IPV4 + 1)), "11002  NAa NFound");
@@ -367,7 +367,7 @@ TEST_F(MainCommandsTest, OutcomeForAnotherPageIsKeptWithoutACheck)
     resolveFailThreadStarts(1);
     ASSERT_EQ(startResolveName(3, window, 0), RESOLVE_NOT_STARTED);
     EXPECT_STREQ(hlAddressOf(3), "Error");
-    EXPECT_EQ(pageTop, 11);
+    EXPECT_EQ(mainWin.pageTop, 11);
     EXPECT_EQ(hostField(0), "h11.test");
 }
 
@@ -491,9 +491,9 @@ TEST_F(MainCommandsTest, PageChangedDuringTheErrorBoxRefreshesThePage)
         user.join();
         headless_hold_boxes(false);
         headless_pump();
-        EXPECT_EQ(pageTop, c.pageAfter);
+        EXPECT_EQ(mainWin.pageTop, c.pageAfter);
         EXPECT_EQ(hostField(2), c.row2After);
-        EXPECT_EQ(hostField(0), hlName(pageTop));
+        EXPECT_EQ(hostField(0), hlName(mainWin.pageTop));
         // DEL on row 2 deletes what row 2 shows.
         std::string shown = hostField(2);
         click(ID_ROW_DELETE + 2);
@@ -528,11 +528,11 @@ TEST_F(MainCommandsTest, DottedReferenceFoundInTheListMovesThePageToIt)
     open();
     setHlAddress(40, "192.0.2.77");
     setHlCode(2, "192.0.2.77");
-    refreshRows(window, pageTop);
+    refreshRows(window, mainWin.pageTop);
     click(ID_ROW_CODE + 2);
     EXPECT_EQ(countHl(), 50);
-    EXPECT_EQ(pageTop, 40);
-    EXPECT_EQ(currentHost, 40);
+    EXPECT_EQ(mainWin.pageTop, 40);
+    EXPECT_EQ(mainWin.currentHost, 40);
     EXPECT_EQ(hostField(0), "h40.test");
     EXPECT_EQ(cellColour(child(ID_ROW_RESOLVE + 0)), RGB(48, 255, 160));
     EXPECT_EQ(cellColour(child(ID_ROW_RESOLVE + 1)), RGB(224, 224, 224));
@@ -543,14 +543,14 @@ TEST_F(MainCommandsTest, DottedReferenceNotInTheListIsAdded)
     writeHosts(20);
     open();
     setHlCode(2, "192.0.2.77");
-    refreshRows(window, pageTop);
+    refreshRows(window, mainWin.pageTop);
     click(ID_ROW_CODE + 2);
     EXPECT_EQ(countHl(), 21);
     EXPECT_STREQ(hlName(20), "192.0.2.77");
     EXPECT_STREQ(hlAddressOf(20), "192.0.2.77");
     EXPECT_EQ(hlResp(20), HL_RESP_NONE);  // nothing queried
-    EXPECT_EQ(pageTop, 15);
-    EXPECT_EQ(currentHost, 20);
+    EXPECT_EQ(mainWin.pageTop, 15);
+    EXPECT_EQ(mainWin.currentHost, 20);
     EXPECT_EQ(cellText(child(ID_ROW_RESOLVE + 5)), "20");
     EXPECT_EQ(cellColour(child(ID_ROW_RESOLVE + 5)), RGB(48, 255, 160));
 }
@@ -573,7 +573,7 @@ TEST_F(MainCommandsTest, OtherReferencesOpenTheExplainWindow)
         writeHosts(3);
         open();
         setHlCode(1, c.code);
-        refreshRows(window, pageTop);
+        refreshRows(window, mainWin.pageTop);
         std::vector<std::string> shown;
         duringNextLoop([&] { shown = readAndCloseExplain(); });
         click(ID_ROW_CODE + 1);
@@ -601,13 +601,13 @@ TEST_F(MainCommandsTest, DeleteRemovesTheHostTheRowShows)
     EXPECT_STREQ(hlName(13), "h14.test");
     EXPECT_STREQ(hlName(12), "h12.test");
     EXPECT_EQ(hostField(2), "h14.test");
-    EXPECT_EQ(pageTop, 11);
+    EXPECT_EQ(mainWin.pageTop, 11);
     // A free row's DEL changes nothing.
     click(ID_PREV);
     click(ID_NEXT);
     click(ID_NEXT);
     click(ID_NEXT);
-    ASSERT_EQ(pageTop, 23);
+    ASSERT_EQ(mainWin.pageTop, 23);
     click(ID_ROW_DELETE + 11);
     EXPECT_EQ(countHl(), 29);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/host_rows.h"
+#include "app/main_state.h"
 #include "app/main_window.h"
 #include "app/startup_state.h"
 #include "app/timeout_entry.h"
@@ -29,7 +30,7 @@ protected:
         headless_reset();
         clock_use_real();
         initHl();
-        timeoutMs = DEFAULT_TIMEOUT_MS;
+        mainWin.timeoutMs = DEFAULT_TIMEOUT_MS;
         folder.enter("app");
     }
 

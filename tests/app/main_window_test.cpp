@@ -41,7 +41,7 @@ TEST_F(MainWindowTest, WorkedExampleLayoutOfControls)
         EXPECT_EQ(rectOf(child(c.base + 11)), (RECT{c.x, 326, c.x + c.width, 347}));
     }
     EXPECT_EQ(child(ID_ROW_RESOLVE + 12), nullptr);
-    EXPECT_EQ(rowsBottom, 347);
+    EXPECT_EQ(mainWin.layout.rowsBottom, 347);
 }
 
 TEST_F(MainWindowTest, WorkedExampleLayoutOfPainting)
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, LayoutFollowsOtherMetrics)
     EXPECT_EQ(outer, (RECT{0, 0, 800, 560}));
     EXPECT_EQ(rectOf(child(ID_PREV)), (RECT{10, 10, 66, 36}));
     EXPECT_EQ(rectOf(child(ID_ROW_RESOLVE)).top, 4 * 20 + 10 + 26);
-    EXPECT_EQ(rowsBottom, 90 + 13 * 26);
+    EXPECT_EQ(mainWin.layout.rowsBottom, 90 + 13 * 26);
 }
 
 TEST_F(MainWindowTest, ResizeLaysNothingOut)
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, PendingShiftTexts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.seconds);
-        pendingShift = c.seconds;
+        mainWin.pendingShift = c.seconds;
         headless_ops_clear();
         InvalidateRect(window, nullptr, TRUE);
         headless_pump();
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, HintArrowGoesAfterTheFirstResolve)
     writeHosts(1);
     open();
     EXPECT_TRUE(headless_find_text("resolve host and Send packet", nullptr));
-    resolveClicks = 1;
+    mainWin.resolveClicks = 1;
     headless_ops_clear();
     InvalidateRect(window, nullptr, TRUE);
     headless_pump();

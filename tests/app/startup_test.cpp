@@ -63,7 +63,7 @@ TEST_F(StartupTest, MainWindowWithClockEndsWithZero)
     EXPECT_TRUE(headless_find_text("UTC", nullptr)) << "timer 1 drew the clock";
     EXPECT_EQ(headless_find_window("Debugwin"), nullptr);
     EXPECT_EQ(headless_box_count(), 0);
-    EXPECT_EQ(timeoutMs, 300);
+    EXPECT_EQ(mainWin.timeoutMs, 300);
     EXPECT_TRUE(isIpv4Text(ownAddress));
 }
 

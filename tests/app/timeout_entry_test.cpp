@@ -45,9 +45,9 @@ TEST_F(MainWindowTest, TimeoutButtonAppliesTheEntry)
     HWND entry = child(ID_TIMEOUT_ENTRY);
     for (const timeout_case &c : cases) {
         SCOPED_TRACE(c.text);
-        timeoutMs = 300;
+        mainWin.timeoutMs = 300;
         headless_set_user_text(entry, c.text);
-        EXPECT_EQ(timeoutState, TIMEOUT_EDITING);
+        EXPECT_EQ(mainWin.timeoutState, TIMEOUT_EDITING);
         headless_ops_clear();
         headless_pump();
         headless_op op;
@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, TimeoutButtonAppliesTheEntry)
         EXPECT_EQ(op.bk_colour, RGB(250, 250, 0));
 
         headless_click(child(ID_TIMEOUT_BUTTON));
-        EXPECT_EQ(timeoutState, c.state);
-        EXPECT_EQ(timeoutMs, c.timeoutMs);
+        EXPECT_EQ(mainWin.timeoutState, c.state);
+        EXPECT_EQ(mainWin.timeoutMs, c.timeoutMs);
         EXPECT_EQ(textOf(entry), c.shown);
         headless_ops_clear();
         headless_pump();

@@ -142,7 +142,7 @@ TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
             EXPECT_EQ(cellColour(child(ID_ROW_SHIFT + 0)), RGB(255, 128, 30));
             click(ID_ROW_SHIFT + 0);
             expectOnlyBox(f.refusal, "Info", MB_OK | MB_ICONWARNING);
-            EXPECT_EQ(pendingShift, 0.0);
+            EXPECT_EQ(mainWin.pendingShift, 0.0);
             EXPECT_EQ(hlShift(0), shift);
             EXPECT_EQ(hlShift(1), 0.25);
         } else {
@@ -177,7 +177,7 @@ TEST_F(CheckFaults, NoiseIsNeverAnAnswer) {
     EXPECT_EQ(hlShift(0), 0.0);
     EXPECT_EQ(cellText(child(ID_ROW_SHIFT + 0)), "-");
     click(ID_ROW_SHIFT + 0);
-    EXPECT_EQ(pendingShift, 0.0);
+    EXPECT_EQ(mainWin.pendingShift, 0.0);
     EXPECT_EQ(headless_box_count(), 0);
 }
 

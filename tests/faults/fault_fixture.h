@@ -83,7 +83,7 @@ protected:
     void setTimeout(int ms) {
         ASSERT_TRUE(headless_set_user_text(child(ID_TIMEOUT_ENTRY), std::to_string(ms).c_str()));
         click(ID_TIMEOUT_BUTTON);
-        ASSERT_EQ(timeoutMs, ms);
+        ASSERT_EQ(mainWin.timeoutMs, ms);
     }
 
     // What row r shows: host field, address cell, response, shift, version,

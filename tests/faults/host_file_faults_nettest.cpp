@@ -129,7 +129,7 @@ TEST_F(HostFileFaults, FullTableEndsAtItsLastHost) {
     writeFile("ntphosts.txt", numberedHosts(1100));
     open();
     for (int k = 0; k < 100; k++) click(ID_NEXT);
-    EXPECT_EQ(pageTop, 1024 - 6);
+    EXPECT_EQ(mainWin.pageTop, 1024 - 6);
     EXPECT_EQ(textOf(child(ID_ROW_HOST + 5)), "h1023.test");
     EXPECT_EQ(textOf(child(ID_ROW_HOST + 6)), "");
     click(ID_ROW_DELETE + 6);
