@@ -11,49 +11,29 @@
 
 #include "app/main_layout.h"
 #include "app/main_state.h"
+#include "app/row_columns.h"
 #include "hostlist/host_table.h"
 #include "ntp/address_text.h"
 #include "ntp/reply_summary.h"
 #include "ntp/value_text.h"
 #include "support/safe_format.h"
 
-struct row_control_spec {
-    HWND *slots;
-    const char *className;
-    int base;
-    const char *text;
-    DWORD style;
-    main_column column;
-    const char *failLabel;
-};
-
-static const row_control_spec rowControls[] = {
-    {mainWin.Mh.resolve, "BUTTON", ID_ROW_RESOLVE, "DNS", BS_OWNERDRAW, COLUMN_RESOLVE, "RESOLVE[%d] BT"},
-    {mainWin.Mh.host, "EDIT", ID_ROW_HOST, " - ", WS_BORDER | ES_AUTOHSCROLL, COLUMN_HOST, "HOST[%d] area"},
-    {mainWin.Mh.check, "BUTTON", ID_ROW_CHECK, "!", BS_OWNERDRAW, COLUMN_CHECK, "CHECK[%d] BT"},
-    {mainWin.Mh.ipv4, "BUTTON", ID_ROW_IPV4, "  -  ", BS_OWNERDRAW | WS_BORDER, COLUMN_IPV4,
-     "IPV4[%d] button"},
-    {mainWin.Mh.respo, "STATIC", ID_ROW_RESPONSE, " -", WS_BORDER, COLUMN_RESPONSE, "respo[%d] edit"},
-    {mainWin.Mh.shift, "BUTTON", ID_ROW_SHIFT, " -", BS_OWNERDRAW, COLUMN_SHIFT, "shift[%d] edit"},
-    // The version and stratum columns are two characters wide: centred, a
-    // text such as "x2" keeps both its characters inside the frame.
-    {mainWin.Mh.vn, "STATIC", ID_ROW_VERSION, " -", WS_BORDER | SS_CENTER, COLUMN_VERSION, "vn[%d] edit"},
-    {mainWin.Mh.stratum, "STATIC", ID_ROW_STRATUM, " -", WS_BORDER | SS_CENTER, COLUMN_STRATUM,
-     "stratum[%d] edit"},
-    {mainWin.Mh.code, "BUTTON", ID_ROW_CODE, "UNKNOWN", WS_BORDER, COLUMN_CODE, "code[%d] edit"},
-    {mainWin.Mh.del, "BUTTON", ID_ROW_DELETE, "DEL", BS_OWNERDRAW, COLUMN_DELETE, "waht[%d] edit"},
-};
+// Row r's control of column c; null when it could not be made.
+static HWND &cellOf(const row_column &c, int r) { return (mainWin.Mh.*c.cells)[r]; }
 
 int createRows(HWND window, HINSTANCE instance)
 {
     const main_layout *l = &mainWin.layout;
     for (int r = 0; r < MAIN_ROWS; r++) {
-        for (const row_control_spec &c : rowControls) {
-            const column_span &span = l->columns[c.column];
-            c.slots[r] = CreateWindowExA(0, c.className, c.text, WS_CHILD | WS_VISIBLE | c.style,
-                                         span.x, rowTop(l, r), span.width, l->rowHeight, window,
-                                         (HMENU)(uintptr_t)(c.base + r), instance, nullptr);
-            if (!c.slots[r]) {
+        for (int k = 0; k < MAIN_COLUMNS; k++) {
+            const row_column &c = ROW_COLUMNS[k];
+            const column_span &span = l->columns[k];
+            DWORD style = WS_CHILD | WS_VISIBLE | c.style | (c.draw ? BS_OWNERDRAW : 0);
+            HWND &cell = cellOf(c, r);
+            cell = CreateWindowExA(0, c.className, c.createText, style, span.x, rowTop(l, r),
+                                   span.width, l->rowHeight, window,
+                                   (HMENU)(uintptr_t)(c.base + r), instance, nullptr);
+            if (!cell) {
                 char label[64];
                 sprint_d(label, sizeof label, c.failLabel, r);
                 MessageBoxA(window, label, "error", MB_ICONWARNING);
@@ -89,26 +69,13 @@ void refreshRow(int r, int i)
 {
     if (r < 0 || r >= MAIN_ROWS)
         return;
-    if (!hlIndexValid(i)) {
-        setHostFieldWritable(r, false);
-        for (const row_control_spec &c : rowControls)
-            setRowText(c.slots[r], "");
-        return;
-    }
-    setHostFieldWritable(r, true);
-    // The delete cell of a blank row is drawn blank, so a row that shows an
-    // entry again must redraw it too.
-    setRowText(mainWin.Mh.del[r], "DEL");
-    setRowText(mainWin.Mh.resolve[r], formatInt("%4d", i));
-    setRowText(mainWin.Mh.host[r], hlName(i) ? hlName(i) : "");
-    setRowText(mainWin.Mh.check[r], " ! ");
-    int valid = isIpv4Text(hlAddressOf(i));
-    setRowText(mainWin.Mh.ipv4[r], "--ipv4--");
-    setRowText(mainWin.Mh.respo[r], valid ? hlRespText(hlResp(i)) : "-");
-    setRowText(mainWin.Mh.shift[r], hlResp(i) >= 0 && valid ? shiftText(hlShift(i)) : "-");
-    setRowText(mainWin.Mh.vn[r], hlVnText(hlVn(i)));
-    setRowText(mainWin.Mh.stratum[r], hlStratumText(hlStratum(i)));
-    setRowText(mainWin.Mh.code[r], hlCode(i));
+    const bool blank = !hlIndexValid(i);
+    setHostFieldWritable(r, !blank);
+    // Every cell is written, the owner-drawn ones too: the delete cell of a
+    // blank row is drawn blank, so a row that shows an entry again must
+    // redraw it.
+    for (const row_column &c : ROW_COLUMNS)
+        setRowText(cellOf(c, r), blank ? "" : c.text(i));
 }
 
 void refreshRowGuarded(int r, int i)
@@ -139,11 +106,9 @@ void clearRowResults(int r)
 {
     if (r < 0 || r >= MAIN_ROWS)
         return;
-    setRowText(mainWin.Mh.respo[r], "");
-    setRowText(mainWin.Mh.shift[r], "");
-    setRowText(mainWin.Mh.vn[r], "");
-    setRowText(mainWin.Mh.stratum[r], "");
-    setRowText(mainWin.Mh.code[r], "");
+    for (const row_column &c : ROW_COLUMNS)
+        if (c.result)
+            setRowText(cellOf(c, r), "");
 }
 
 const char *addressCellText(const char *address)
@@ -242,13 +207,63 @@ static void cellText(HDC dc, const RECT *rect, const char *text)
 
 static const COLORREF BLANK_CELL = RGB(224, 224, 224);
 
+void drawNumberCell(HDC dc, const RECT *cell, int i, UINT itemState)
+{
+    (void)itemState;
+    fillCell(dc, cell, i == mainWin.currentHost ? RGB(48, 255, 160) : BLANK_CELL);
+    cellText(dc, cell, formatInt("%02d", i));
+}
+
+void drawSendCell(HDC dc, const RECT *cell, int i, UINT itemState)
+{
+    (void)itemState;
+    COLORREF colour = RGB(93, 93, 94);
+    if (hlNameStartsAlnum(i)) {
+        if (hlBusy(i) == 1)
+            colour = RGB(255, 128, 64);
+        else if (isdigit((unsigned char)hlAddressMark(i)))
+            colour = RGB(32, 255, 32);
+    }
+    fillCell(dc, cell, colour);
+}
+
+void drawShiftCell(HDC dc, const RECT *cell, int i, UINT itemState)
+{
+    (void)itemState;
+    // An answer that may not set the clock is marked like a rejected input.
+    fillCell(dc, cell, hlResp(i) >= 0 && ntp_source_fault(&hl_table[i]) ? (COLORREF)stateColour(-1)
+                                                                       : RGB(230, 230, 235));
+    cellText(dc, cell, hlResp(i) >= 0 ? shiftText(hlShift(i)) : "-");
+}
+
+void drawDeleteCell(HDC dc, const RECT *cell, int i, UINT itemState)
+{
+    (void)i;
+    fillCell(dc, cell, (itemState & ODS_SELECTED) ? RGB(32, 128, 255) : RGB(220, 220, 60));
+    cellText(dc, cell, "DEL");
+}
+
+void drawAddressCell(HDC dc, const RECT *cell, int i, UINT itemState)
+{
+    (void)itemState;
+    const char *address = hlAddressOf(i);
+    int error = hlResolveError(i);
+    COLORREF colour = error != 0            ? RGB(190, 130, 135)
+                      : isIpv4Text(address) ? RGB(30, 200, 255)
+                                            : RGB(100, 100, 150);
+    fillCell(dc, cell, colour);
+    if (!hlNameStartsAlnum(i))
+        cellText(dc, cell, "-");
+    else
+        cellText(dc, cell, error == 0 ? addressCellText(address) : resolveErrorText(error));
+}
+
 void drawCell(const DRAWITEMSTRUCT *item, int top)
 {
     if (!item)
         return;
     row_id where = splitRowId((int)item->CtlID);
-    if (where.base != ID_ROW_RESOLVE && where.base != ID_ROW_CHECK &&
-        where.base != ID_ROW_SHIFT && where.base != ID_ROW_DELETE && where.base != ID_ROW_IPV4)
+    if (where.column < 0 || !ROW_COLUMNS[where.column].draw)
         return;
     HDC dc = item->hDC;
     const RECT *rect = &item->rcItem;
@@ -258,46 +273,5 @@ void drawCell(const DRAWITEMSTRUCT *item, int top)
         fillCell(dc, rect, BLANK_CELL);
         return;
     }
-
-    switch (where.base) {
-    case ID_ROW_RESOLVE:
-        fillCell(dc, rect, i == mainWin.currentHost ? RGB(48, 255, 160) : BLANK_CELL);
-        cellText(dc, rect, formatInt("%02d", i));
-        break;
-    case ID_ROW_CHECK: {
-        COLORREF colour = RGB(93, 93, 94);
-        if (hlNameStartsAlnum(i)) {
-            if (hlBusy(i) == 1)
-                colour = RGB(255, 128, 64);
-            else if (isdigit((unsigned char)hlAddressMark(i)))
-                colour = RGB(32, 255, 32);
-        }
-        fillCell(dc, rect, colour);
-        break;
-    }
-    case ID_ROW_SHIFT:
-        // An answer that may not set the clock is marked like a rejected input.
-        fillCell(dc, rect, hlResp(i) >= 0 && ntp_source_fault(&hl_table[i]) ? (COLORREF)stateColour(-1)
-                                                                           : RGB(230, 230, 235));
-        cellText(dc, rect, hlResp(i) >= 0 ? shiftText(hlShift(i)) : "-");
-        break;
-    case ID_ROW_DELETE:
-        fillCell(dc, rect,
-                 (item->itemState & ODS_SELECTED) ? RGB(32, 128, 255) : RGB(220, 220, 60));
-        cellText(dc, rect, "DEL");
-        break;
-    case ID_ROW_IPV4: {
-        const char *address = hlAddressOf(i);
-        int error = hlResolveError(i);
-        COLORREF colour = error != 0            ? RGB(190, 130, 135)
-                          : isIpv4Text(address) ? RGB(30, 200, 255)
-                                                : RGB(100, 100, 150);
-        fillCell(dc, rect, colour);
-        if (!hlNameStartsAlnum(i))
-            cellText(dc, rect, "-");
-        else
-            cellText(dc, rect, error == 0 ? addressCellText(address) : resolveErrorText(error));
-        break;
-    }
-    }
+    ROW_COLUMNS[where.column].draw(dc, rect, i, item->itemState);
 }

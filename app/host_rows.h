@@ -1,6 +1,7 @@
-// app/host_rows: the twelve host rows of the main window — their controls
-// (the Mh tables, one per column), filling them from the host table, drawing
-// the owner-drawn cells from the data, and the page position.
+// app/host_rows: the twelve host rows of the main window — creating their
+// controls (the Mh tables, one per column of app/row_columns), filling them
+// from the host table, drawing the owner-drawn cells from the data, and the
+// page position.
 //
 // Row r shows host entry pageTop + r. A row whose entry would lie beyond the
 // host table (index 1024 or more, possible near a full table) is blank: its

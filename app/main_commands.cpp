@@ -9,6 +9,7 @@
 #include "app/main_state.h"
 #include "app/menu_commands.h"
 #include "app/paging.h"
+#include "app/row_columns.h"
 #include "app/row_commands.h"
 #include "app/timeout_entry.h"
 #include "explain/explain_window.h"

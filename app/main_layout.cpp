@@ -1,7 +1,8 @@
 // app/main_layout: the main window's positions from W and H.
 //
-// The widths of the row columns come from sample texts, so they follow the
-// font: each column starts one character width after the previous one ends.
+// The widths of the row columns (ROW_COLUMNS) are counted in characters, so
+// they follow the font: each column starts one character width after the
+// previous one ends.
 #include "app/main_layout.h"
 
 #include <cstring>
@@ -30,22 +31,12 @@ main_layout computeMainLayout(int W, int H)
     l.msX = 33 * W + 10;
     l.headerY = 4 * H + 10;
 
-    const int widths[MAIN_COLUMNS] = {
-        (int)(strlen("DNS") + 1) * W,              // number and resolve
-        18 * W + 1,                                // host name
-        (int)(strlen("  ") + 1) * W,               // send
-        sampleWidth("A 123.567.901.345", W) + 1,   // address
-        sampleWidth("response", W),                // response
-        8 * W,                                     // shift
-        2 * W,                                     // version
-        2 * W,                                     // stratum
-        sampleWidth("123.567.901.345", W) + 1,     // code
-        sampleWidth("DEL", W),                     // delete
-    };
     int x = 10;
     for (int c = 0; c < MAIN_COLUMNS; c++) {
-        l.columns[c] = {x, widths[c]};
-        x += widths[c] + W;
+        const column_width &rule = ROW_COLUMNS[c].width;
+        int width = rule.chars * W + rule.pixels;
+        l.columns[c] = {x, width};
+        x += width + W;
     }
 
     l.firstRowY = l.headerY + l.rowHeight;

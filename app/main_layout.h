@@ -3,27 +3,13 @@
 // divisions truncate; nothing is laid out again when the window is resized.
 #pragma once
 
-#include "app/main_ids.h"
+#include "app/row_columns.h"  // MAIN_COLUMNS
 
 struct layout_box {
     int x;
     int y;
     int width;
     int height;
-};
-
-enum main_column {
-    COLUMN_RESOLVE,
-    COLUMN_HOST,
-    COLUMN_CHECK,
-    COLUMN_IPV4,
-    COLUMN_RESPONSE,
-    COLUMN_SHIFT,
-    COLUMN_VERSION,
-    COLUMN_STRATUM,
-    COLUMN_CODE,
-    COLUMN_DELETE,
-    MAIN_COLUMNS
 };
 
 struct column_span {
@@ -47,7 +33,7 @@ struct main_layout {
     layout_box timeoutEntry;
     int msX;                  // the "ms" label, at y timeoutEntry.y
     int headerY;
-    column_span columns[MAIN_COLUMNS];
+    column_span columns[MAIN_COLUMNS];  // of ROW_COLUMNS, in its order
     int firstRowY;            // top of row 0
     int rowsBottom;           // just below row 11
 };

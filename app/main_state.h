@@ -4,25 +4,10 @@
 // in one reset, each time a main window is created.
 #pragma once
 
-#include "app/main_ids.h"
 #include "app/main_layout.h"
+#include "app/row_columns.h"    // main_row_controls
 #include "app/startup_state.h"  // DEFAULT_TIMEOUT_MS
 #include "platform/ui/ui.h"
-
-// The row controls, one table per column, row r in slot r (the first
-// MAIN_ROWS of MAIN_ROW_SLOTS used); null where a control could not be made.
-struct main_row_controls {
-    HWND resolve[MAIN_ROW_SLOTS];
-    HWND host[MAIN_ROW_SLOTS];
-    HWND check[MAIN_ROW_SLOTS];
-    HWND ipv4[MAIN_ROW_SLOTS];
-    HWND respo[MAIN_ROW_SLOTS];
-    HWND shift[MAIN_ROW_SLOTS];
-    HWND vn[MAIN_ROW_SLOTS];
-    HWND stratum[MAIN_ROW_SLOTS];
-    HWND code[MAIN_ROW_SLOTS];
-    HWND del[MAIN_ROW_SLOTS];
-};
 
 // What the timeout entry's text is: the state colours the "ms" label.
 enum timeout_state {

@@ -12,6 +12,7 @@
 #include "app/main_ids.h"
 #include "app/main_layout.h"
 #include "app/main_state.h"
+#include "app/row_columns.h"
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
 #include "ntp/resolve_workers.h"
@@ -172,15 +173,14 @@ void paintMain(HDC dc)
 
     int count = countHl();
     const int y = l.headerY;
-    textOn(dc, 10, y, "DNS", HEADER_BLUE);
-    textOn(dc, 5 * W + 10, y, hostCountText(count), PALE_GREEN);
-    textOn(dc, 10 * W + 10, y, hostCountLabel(count), HEADER_BLUE);
-    textOn(dc, l.columns[COLUMN_CHECK].x, y, "send", HEADER_BLUE);
-    textOn(dc, l.columns[COLUMN_RESPONSE].x, y, "response", HEADER_BLUE);
-    textOn(dc, l.columns[COLUMN_SHIFT].x, y, "shift", HEADER_BLUE);
-    textOn(dc, l.columns[COLUMN_VERSION].x, y, "vn", HEADER_BLUE);
-    textOn(dc, l.columns[COLUMN_STRATUM].x, y, "st", HEADER_BLUE);
-    textOn(dc, l.columns[COLUMN_CODE].x, y, "CODE/HOST", HEADER_BLUE);
+    for (int k = 0; k < MAIN_COLUMNS; k++) {
+        const int x = l.columns[k].x;
+        if (ROW_COLUMNS[k].base == ID_ROW_HOST) {
+            textOn(dc, x, y, hostCountText(count), PALE_GREEN);
+            textOn(dc, x + 5 * W, y, hostCountLabel(count), HEADER_BLUE);
+        } else if (ROW_COLUMNS[k].header)
+            textOn(dc, x, y, ROW_COLUMNS[k].header, HEADER_BLUE);
+    }
 
     if (mainWin.resolveClicks < 1) {
         // An arrowhead at the number column with a tail curving down to the
