@@ -5,7 +5,6 @@
 // writing a text to them only makes them redraw.
 #include "app/host_rows.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +15,7 @@
 #include "ntp/address_text.h"
 #include "ntp/reply_summary.h"
 #include "ntp/value_text.h"
+#include "support/ascii_class.h"
 #include "support/safe_format.h"
 
 // Row r's control of column c; null when it could not be made.
@@ -221,7 +221,7 @@ void drawSendCell(HDC dc, const RECT *cell, int i, UINT itemState)
     if (hlNameStartsAlnum(i)) {
         if (hlBusy(i) == 1)
             colour = RGB(255, 128, 64);
-        else if (isdigit((unsigned char)hlAddressMark(i)))
+        else if (is_ascii_digit(hlAddressMark(i)))
             colour = RGB(32, 255, 32);
     }
     fillCell(dc, cell, colour);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/ascii_class.h"
+
 namespace {
 
 // One XPM colour: the key characters of the pixels and the RGBA they stand for.
@@ -16,13 +18,6 @@ struct xpm_colour {
 
 enum { XPM_MAX_COLOURS = 256, XPM_MAX_KEY = 3 };
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Parses the value of a colour line: "None" or "#RRGGBB" after the "c" key.
 void parseColourValue(const char *value, uint8_t rgba[4]) {
     if (strcmp(value, "None") == 0) {
@@ -31,8 +26,8 @@ void parseColourValue(const char *value, uint8_t rgba[4]) {
     }
     if (value[0] != '#' || strlen(value) != 7) icon_fail("colour is neither None nor #RRGGBB", value);
     for (int channel = 0; channel < 3; channel++) {
-        const int high = hexDigit(value[1 + 2 * channel]);
-        const int low = hexDigit(value[2 + 2 * channel]);
+        const int high = ascii_hex_value(value[1 + 2 * channel]);
+        const int low = ascii_hex_value(value[2 + 2 * channel]);
         if (high < 0 || low < 0) icon_fail("bad hex digit in colour", value);
         rgba[channel] = (uint8_t)(high * 16 + low);
     }
@@ -65,10 +60,10 @@ rgba_image decodeXpm(const res_icon *icon) {
         memset(table[c].key, 0, sizeof table[c].key);
         memcpy(table[c].key, line, (size_t)keyLength);
         const char *rest = line + keyLength;
-        while (*rest == ' ' || *rest == '\t') rest++;
-        if (rest[0] != 'c' || (rest[1] != ' ' && rest[1] != '\t')) icon_fail("XPM colour line without c key", line);
+        while (is_ascii_blank(*rest)) rest++;
+        if (rest[0] != 'c' || !is_ascii_blank(rest[1])) icon_fail("XPM colour line without c key", line);
         rest += 2;
-        while (*rest == ' ' || *rest == '\t') rest++;
+        while (is_ascii_blank(*rest)) rest++;
         parseColourValue(rest, table[c].rgba);
     }
 

@@ -4,6 +4,7 @@
 #include "explain/explain_window.h"
 
 #include "platform/process/process.h"
+#include "support/ascii_class.h"
 #include "support/tokenizer.h"
 
 #include <cstdio>
@@ -15,8 +16,7 @@ namespace {
 
 bool is_unreserved(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return is_ascii_alnum(static_cast<char>(c)) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 
 // Appends text with every byte that an address may not carry as it is

@@ -46,18 +46,6 @@ uint32_t address_from_bytes(const unsigned bytes[4])
     return address;
 }
 
-// 0..15 for a hexadecimal digit of either case, -1 for anything else.
-int hex_digit_value(char c)
-{
-    if (is_ascii_digit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The usual inet_addr rules: one to four parts, each decimal, octal (leading
 // 0) or hexadecimal (leading 0x); the last part fills the bytes left over.
 // Trailing white space ends the text. Returns false for anything else.
@@ -72,9 +60,9 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
         uint64_t value = 0;
         if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
             p += 2;
-            if (hex_digit_value(*p) < 0)
+            if (ascii_hex_value(*p) < 0)
                 return false;
-            for (int digit; (digit = hex_digit_value(*p)) >= 0; ++p) {
+            for (int digit; (digit = ascii_hex_value(*p)) >= 0; ++p) {
                 value = value * 16 + static_cast<uint64_t>(digit);
                 if (value > ALL_ONES_ADDRESS)
                     return false;
@@ -97,7 +85,7 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
             return false;
         ++p;
     }
-    if (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r')
+    if (*p != '\0' && !is_ascii_white(*p))
         return false;
 
     // The last part fills the bytes after the leading ones.

@@ -3,6 +3,7 @@
 #include "ntp/value_text.h"
 
 #include "platform/clock/clock.h"
+#include "support/ascii_class.h"
 #include "support/safe_format.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@
 namespace {
 
 uint32_t colour(unsigned red, unsigned green, unsigned blue) { return red | green << 8 | blue << 16; }
-
-bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Whole-number division toward zero of a whole number held in a double; exact
 // in 64 bits where the value fits, which is every value that reaches a
@@ -78,7 +77,7 @@ int firstNonDigit(const char *text)
     if (text == nullptr)
         return -1;
     for (int i = 0; text[i] != '\0'; ++i) {
-        if (!is_c_space(text[i]) && !(text[i] >= '0' && text[i] <= '9'))
+        if (!is_ascii_space(text[i]) && !is_ascii_digit(text[i]))
             return i;
     }
     return -1;

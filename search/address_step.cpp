@@ -3,16 +3,15 @@
 
 #include <cstdio>
 
-namespace {
+#include "support/ascii_class.h"
 
-bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // One number the way atoi reads it; *end is left after its digits. false when
 // it has more digits than an octet may have, so no value can overflow.
 bool readNumber(const char *text, int *value, const char **end) {
     const char *p = text;
-    while (isWhite(*p)) p++;
+    while (is_ascii_space(*p)) p++;
     bool negative = false;
     if (*p == '+' || *p == '-') {
         negative = *p == '-';
@@ -20,7 +19,7 @@ bool readNumber(const char *text, int *value, const char **end) {
     }
     int digits = 0;
     int number = 0;
-    while (isDigit(*p)) {
+    while (is_ascii_digit(*p)) {
         if (++digits > SEARCH_OCTET_DIGITS_MAX) return false;
         number = number * 10 + (*p - '0');
         p++;

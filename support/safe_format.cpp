@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/ascii_class.h"
+
 const char SAFE_FORMAT_NULL_TEXT[] = "-NULL-";
 
 namespace {
@@ -38,7 +40,7 @@ const unsigned LARGEST_WIDTH = 999;
 bool skip_width(const char **p)
 {
     unsigned value = 0;
-    for (; **p >= '0' && **p <= '9'; ++*p) {
+    for (; is_ascii_digit(**p); ++*p) {
         if (value <= LARGEST_WIDTH)
             value = value * 10 + static_cast<unsigned>(**p - '0');
     }

@@ -3,13 +3,11 @@
 
 #include <cstring>
 
+#include "support/ascii_class.h"
+
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-bool is_white(char c) { return is_blank(c) || c == '\n' || c == '\r'; }
-
-bool is_word_separator(char c) { return is_blank(c) || c == '\n'; }
+bool is_word_separator(char c) { return is_ascii_blank(c) || c == '\n'; }
 
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
@@ -82,7 +80,7 @@ const char *skip_blanks(const char *text)
 {
     if (text == nullptr)
         return nullptr;
-    while (is_blank(*text))
+    while (is_ascii_blank(*text))
         ++text;
     return text;
 }
@@ -96,7 +94,7 @@ const char *skip_white(const char *text)
 {
     if (text == nullptr)
         return nullptr;
-    while (is_white(*text))
+    while (is_ascii_white(*text))
         ++text;
     return text;
 }

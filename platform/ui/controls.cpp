@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/core.h"
+#include "support/ascii_class.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void ui_ip_parse(ui_window *w, const char *text) {
     for (int i = 0; i < 4 && *p; ++i) {
         while (*p == ' ') ++p;
         int value = -1;
-        while (*p >= '0' && *p <= '9') {
+        while (is_ascii_digit(*p)) {
             value = (value < 0 ? 0 : value) * 10 + (*p - '0');
             if (value > 255) value = 255;
             ++p;
