@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "app/clamped_int.h"
 #include "ntp/address_text.h"
+#include "support/clamped_int.h"
 #include "support/tokenizer.h"
 
 static void copyAddress(char *out, const char *text)
@@ -37,7 +37,7 @@ startup_decision decideStartup(const char *argumentText, const char *ownAddress)
         if (word[0] == '-') {
             if (word[1] == 'd') {
                 if (word[2] == 'w')
-                    d.debugLevel = readClampedInt(word + 3);
+                    d.debugLevel = read_clamped_int(word + 3);
             } else if (word[1] == 's') {
                 d.searchOnly = 1;
             } else if (word[1] == 't') {

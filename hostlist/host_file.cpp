@@ -2,7 +2,6 @@
 #include "hostlist/host_file.h"
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "platform/file/file.h"
 #include "platform/ui/ui.h"
 #include "support/ascii_class.h"
+#include "support/clamped_int.h"
 #include "support/safe_format.h"
 #include "support/tokenizer.h"
 
@@ -72,15 +72,6 @@ bool lineHoldsHost(const char *line) {
     return line[0] == '"' && is_ascii_alnum(line[1]);
 }
 
-// Decimal value by atoi's rules (leading digits, 0 without any), clamped to
-// the range of int instead of overflowing.
-int parseInt(const char *text) {
-    const long value = strtol(text, nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
-
 // Value by atof's rules; a value that is not finite ("nan", "inf", "1e999")
 // reads as 0.0.
 double parseShift(const char *text) {
@@ -91,12 +82,12 @@ double parseShift(const char *text) {
 void fillEntry(int a, char *const words[], int count) {
     setHlName(a, words[0]);
     if (isIpv4Text(hlName(a))) setHlAddressFromName(a);
-    if (count > 1) setHlResolveError(a, parseInt(words[1]));
+    if (count > 1) setHlResolveError(a, read_clamped_int(words[1]));
     if (count > 2) setHlAddress(a, words[2]);
-    if (count > 3) setHlResp(a, words[3][0] == '-' ? HL_RESP_NONE : parseInt(words[3]));
+    if (count > 3) setHlResp(a, words[3][0] == '-' ? HL_RESP_NONE : read_clamped_int(words[3]));
     if (count > 4) setHlShift(a, parseShift(words[4]));
-    if (count > 5) setHlVn(a, parseInt(words[5]));
-    if (count > 6) setHlStratum(a, words[6][0] == '-' ? -1 : parseInt(words[6]));
+    if (count > 5) setHlVn(a, read_clamped_int(words[5]));
+    if (count > 6) setHlStratum(a, words[6][0] == '-' ? -1 : read_clamped_int(words[6]));
     if (count > 7) setHlCode(a, words[7]);
     setHlShiftFromFile(a, 1);
 }

@@ -2,9 +2,7 @@
 // commands, timeout entry, host label, elapsed-time clock and message loop.
 #include "search/search_window.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "diag/window_font.h"
@@ -12,6 +10,7 @@
 #include "ntp/value_text.h"
 #include "search/search_engine.h"
 #include "search/search_log.h"
+#include "support/clamped_int.h"
 #include "support/safe_format.h"
 
 search_window_state searchWin;
@@ -267,10 +266,9 @@ void timeoutCommand(HWND hwnd) {
     } else if (firstNonDigit(text) >= 0) {
         searchWin.timeoutBoxState = -1;
     } else {
-        long value = strtol(text, nullptr, 10);
-        if (value > INT_MAX) value = INT_MAX;
+        int value = read_clamped_int(text);
         if (value < 1) value = 1;
-        searchTimeoutMs.store(static_cast<int>(value));
+        searchTimeoutMs.store(value);
         writeTimeoutBack();
         searchWin.timeoutBoxState = 0;
     }

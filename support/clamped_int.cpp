@@ -1,10 +1,10 @@
-// app/clamped_int: decimal reading clamped to the range of int.
-#include "app/clamped_int.h"
+// support/clamped_int: decimal reading clamped to the range of int.
+#include "support/clamped_int.h"
 
 #include <climits>
 #include <cstdlib>
 
-int readClampedInt(const char *text)
+int read_clamped_int(const char *text)
 {
     if (!text)
         return 0;
