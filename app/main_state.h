@@ -7,14 +7,8 @@
 #include "app/main_layout.h"
 #include "app/row_columns.h"    // main_row_controls
 #include "app/startup_state.h"  // DEFAULT_TIMEOUT_MS
+#include "ntp/timeout_text.h"   // timeout_state
 #include "platform/ui/ui.h"
-
-// What the timeout entry's text is: the state colours the "ms" label.
-enum timeout_state {
-    TIMEOUT_REJECTED = -1,
-    TIMEOUT_ACCEPTED = 0,
-    TIMEOUT_EDITING = 1,
-};
 
 // Window thread only.
 struct main_window_state {

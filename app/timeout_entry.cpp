@@ -1,20 +1,7 @@
 // app/timeout_entry: applying the main window's timeout entry.
 #include "app/timeout_entry.h"
 
-#include "support/clamped_int.h"
 #include "ntp/value_text.h"
-
-timeout_outcome applyTimeoutText(const char *text, int currentMs)
-{
-    if (!text || text[0] == '\0')
-        return {TIMEOUT_ACCEPTED, currentMs, 1};
-    if (firstNonDigit(text) >= 0)
-        return {TIMEOUT_REJECTED, currentMs, 0};
-    int n = read_clamped_int(text);
-    if (n <= 0)
-        n = 1;
-    return {TIMEOUT_ACCEPTED, n, 1};
-}
 
 void timeoutEntryEdited(HWND window)
 {

@@ -4,20 +4,9 @@
 // label behind the entry.
 #pragma once
 
-#include "app/main_state.h"  // timeout_state; timeoutMs, timeoutState and the entry
+#include "app/main_state.h"  // timeoutMs, timeoutState and the entry
+#include "ntp/timeout_text.h"  // the rule the button applies
 #include "platform/ui/ui.h"
-
-struct timeout_outcome {
-    int state;      // TIMEOUT_ACCEPTED or TIMEOUT_REJECTED
-    int timeoutMs;  // the timeout after applying
-    int writeBack;  // 1: show timeoutMs in the entry with "%4d"
-};
-
-// What the button makes of the entry's text. Empty: the current value is
-// written back. A character that is neither white space nor a digit: rejected,
-// nothing changes. Otherwise the decimal value, at least 1, clamped to the
-// range of int instead of overflowing.
-timeout_outcome applyTimeoutText(const char *text, int currentMs);
 
 // Command 1033: any notification of the entry.
 void timeoutEntryEdited(HWND window);

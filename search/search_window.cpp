@@ -7,10 +7,10 @@
 
 #include "diag/window_font.h"
 #include "ntp/address_text.h"
+#include "ntp/timeout_text.h"
 #include "ntp/value_text.h"
 #include "search/search_engine.h"
 #include "search/search_log.h"
-#include "support/clamped_int.h"
 #include "support/safe_format.h"
 
 search_window_state searchWin;
@@ -260,18 +260,12 @@ void writeTimeoutBack(void) {
 void timeoutCommand(HWND hwnd) {
     char text[TIMEOUT_READ_SIZE] = "";
     if (searchWin.timeoutBox != nullptr) GetWindowTextA(searchWin.timeoutBox, text, sizeof text);
-    if (text[0] == '\0') {
+    const timeout_outcome outcome = applyTimeoutText(text, searchTimeoutMs.load());
+    if (outcome.writeBack) {
+        searchTimeoutMs.store(outcome.timeoutMs);
         writeTimeoutBack();
-        searchWin.timeoutBoxState = 0;
-    } else if (firstNonDigit(text) >= 0) {
-        searchWin.timeoutBoxState = -1;
-    } else {
-        int value = read_clamped_int(text);
-        if (value < 1) value = 1;
-        searchTimeoutMs.store(value);
-        writeTimeoutBack();
-        searchWin.timeoutBoxState = 0;
     }
+    searchWin.timeoutBoxState = outcome.state;
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -284,7 +278,7 @@ void command(HWND hwnd, int id) {
     case SEARCH_ID_STOP: stopCommand(hwnd); break;
     case SEARCH_ID_TIMEOUT_BUTTON: timeoutCommand(hwnd); break;
     case SEARCH_ID_TIMEOUT_BOX:
-        searchWin.timeoutBoxState = 1;
+        searchWin.timeoutBoxState = TIMEOUT_EDITING;
         InvalidateRect(hwnd, nullptr, TRUE);
         break;
     case SEARCH_ID_SAVE_OVERWRITE: searchLogChoose(hwnd, 1); break;

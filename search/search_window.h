@@ -49,7 +49,7 @@ struct search_window_state {
     int W, H, t, w2;  // average character width, text height, H / 3, W / 2
     int searchState;  // 0 idle, 1 searching up, 2 searching down
     int searchWindowReady;
-    int timeoutBoxState;  // 0 accepted, 1 being edited, -1 rejected
+    int timeoutBoxState;  // a timeout_state: 0 accepted, 1 being edited, -1 rejected
     char startAddressText[SEARCH_START_TEXT_SIZE];
     char lastLookedUpAddress[SEARCH_START_TEXT_SIZE];
     uint64_t lastLookupTime;   // file time of the last host label look-up
