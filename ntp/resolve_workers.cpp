@@ -15,12 +15,11 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "hostlist/host_table.h"
 #include "ntp/address_text.h"
 #include "platform/net/winsock.h"
+#include "support/thread_start.h"
 
 namespace {
 
@@ -50,16 +49,6 @@ name_request *sending_here = nullptr;
 // none. A request for an entry whose look-up is under way for the same
 // generation is ignored.
 uint64_t pending_generation[HL_TABLE_SIZE];
-
-std::atomic<int> failing_starts{0};
-
-bool takeFailingStart() {
-    int left = failing_starts.load();
-    while (left > 0) {
-        if (failing_starts.compare_exchange_weak(left, left - 1)) return true;
-    }
-    return false;
-}
 
 void resolveName(name_request *request) {
     const wsock::hostent *host = wsock::gethostbyname(request->name);
@@ -100,16 +89,6 @@ void addressWorker(address_request *request) {
     delete request;
 }
 
-template <typename Request> bool startThread(void (*worker)(Request *), Request *request) {
-    if (takeFailingStart()) return false;
-    try {
-        std::thread(worker, request).detach();
-        return true;
-    } catch (const std::system_error &) {
-        return false;
-    }
-}
-
 // Writes the outcome into its entry when the entry is still the host the
 // request was made for.
 int applyOutcome(const name_request *request) {
@@ -143,7 +122,7 @@ resolve_start startResolveName(int index, HWND window, int page_top) {
     snprintf(asked.name, sizeof asked.name, "%s", hlName(index));
     name_request *request = new (std::nothrow) name_request(asked);
     if (request != nullptr) {
-        if (startThread(nameWorker, request)) return RESOLVE_STARTED;
+        if (thread_start(nameWorker, request)) return RESOLVE_STARTED;
         delete request;
     }
     // No worker: the look-up failed, as one that may succeed later does.
@@ -176,7 +155,7 @@ int startResolveAddr(const char *text, HWND window) {
     if (request != nullptr) {
         snprintf(request->text, sizeof request->text, "%s", text != nullptr ? text : "");
         request->window = window;
-        if (startThread(addressWorker, request)) return 0;
+        if (thread_start(addressWorker, request)) return 0;
         delete request;
     }
     char answer[32];
@@ -184,5 +163,3 @@ int startResolveAddr(const char *text, HWND window) {
     SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer));
     return -1;
 }
-
-void resolveFailThreadStarts(int count) { failing_starts.store(count > 0 ? count : 0); }

@@ -48,6 +48,3 @@ int applyResolved(WPARAM wParam, LPARAM lParam);
 // 0 when the worker started; -1 when it could not (the window then gets
 // "-Error:11002" at once).
 int startResolveAddr(const char *text, HWND window);
-
-// For tests: the next count thread starts of either worker fail.
-void resolveFailThreadStarts(int count);

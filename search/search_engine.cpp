@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "hostlist/host_file.h"
 #include "ntp/address_text.h"
@@ -17,6 +15,7 @@
 #include "platform/net/winsock.h"
 #include "search/address_step.h"
 #include "search/search_log.h"
+#include "support/thread_start.h"
 
 std::atomic<int> searchTimeoutMs{300};
 
@@ -42,7 +41,6 @@ struct search_run {
 
 search_run *activeRun = nullptr;  // window thread only
 std::atomic<int> threadsRunning{0};
-std::atomic<int> failThreadStarts{0};
 
 // Held by a search thread for its whole life, so that the exchange's
 // process-wide buffers only ever serve one thread. Never destroyed: a
@@ -156,17 +154,7 @@ int startSearch(const search_targets *targets, const char *start, int direction)
     run->holders.store(2);
 
     threadsRunning.fetch_add(1);
-    bool started = false;
-    if (failThreadStarts.load() > 0) {
-        failThreadStarts.fetch_sub(1);
-    } else {
-        try {
-            std::thread(searchThread, run).detach();
-            started = true;
-        } catch (const std::system_error &) {
-        }
-    }
-    if (!started) {
+    if (!thread_start(searchThread, run)) {
         threadsRunning.fetch_sub(1);
         delete run;
         return -1;
@@ -194,8 +182,6 @@ void requestSearchStop(void) {
 }
 
 int searchThreadsRunning(void) { return threadsRunning.load(); }
-
-void searchFailThreadStarts(int count) { failThreadStarts.store(count); }
 
 char *reverseName(const char *address, char *name, size_t size) {
     if (name == nullptr || size == 0) return name;

@@ -83,9 +83,6 @@ void requestSearchStop(void);
 // it is started).
 int searchThreadsRunning(void);
 
-// For tests: the next count thread starts fail.
-void searchFailThreadStarts(int count);
-
 // The real reverse look-up: gethostbyaddr of address; the official name (at
 // most size - 1 characters), or the address text when the look-up fails.
 char *reverseName(const char *address, char *name, size_t size);

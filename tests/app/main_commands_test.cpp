@@ -19,6 +19,7 @@
 #include "hostlist/host_file.h"
 #include "ntp/resolve_workers.h"
 #include "platform/net/winsock.h"
+#include "support/thread_fake.h"
 #include "tests/common/test_window.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
     {
         driverStep = nullptr;
         relaunchUseProgram(nullptr);
-        resolveFailThreadStarts(0);
+        thread_fake_fail_next(0);
         MainWindowTest::TearDown();
     }
 
@@ -314,7 +315,7 @@ TEST_F(MainCommandsTest, ResolveOfADottedNameTakesItOverWithoutALookup)
     headless_op op;
     EXPECT_TRUE(headless_find_text("resolve host and Send packet", &op));
     // A worker, if one were started, would fail at once and write "Error".
-    resolveFailThreadStarts(1);
+    thread_fake_fail_next(1);
     click(ID_ROW_RESOLVE + 0);
     EXPECT_STREQ(hlAddressOf(0), "192.0.2.8");
     EXPECT_EQ(hlBusy(0), 0);
@@ -348,7 +349,7 @@ TEST_F(MainCommandsTest, FailedLookupShowsItsCodeInTheAddressCell)
 {
     writeHosts(2);
     open();
-    resolveFailThreadStarts(1);  // no worker: the look-up fails with 11002
+    thread_fake_fail_next(1);  // no worker: the look-up fails with 11002
     click(ID_ROW_RESOLVE + 1);
     EXPECT_EQ(mainWin.resolveClicks, 1);
     EXPECT_STREQ(hlAddressOf(1), "Error");
@@ -364,7 +365,7 @@ TEST_F(MainCommandsTest, OutcomeForAnotherPageIsKeptWithoutACheck)
     open();
     click(ID_NEXT);
     // A failed outcome of a request made on the first page arrives now.
-    resolveFailThreadStarts(1);
+    thread_fake_fail_next(1);
     ASSERT_EQ(startResolveName(3, window, 0), RESOLVE_NOT_STARTED);
     EXPECT_STREQ(hlAddressOf(3), "Error");
     EXPECT_EQ(mainWin.pageTop, 11);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hostlist/host_table.h"
+#include "support/thread_fake.h"
 #include "tests/ntp/resolve_window.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class ResolveStart : public ResolveWindowTest {
 protected:
     void TearDown() override {
-        resolveFailThreadStarts(0);
+        thread_fake_fail_next(0);
         ResolveWindowTest::TearDown();
     }
 };
@@ -28,7 +29,7 @@ TEST_F(ResolveStart, NoEntryNoWorker) {
 TEST_F(ResolveStart, WorkerThatCannotStartIsAFailedLookUp) {
     newHlEntry(0);
     setHlName(0, "a.test");
-    resolveFailThreadStarts(1);
+    thread_fake_fail_next(1);
     EXPECT_EQ(startResolveName(0, window, 24), RESOLVE_NOT_STARTED);
     // Delivered before the call returned, like a worker's 1026.
     ASSERT_EQ(resolve_messages.size(), 1u);
@@ -40,7 +41,7 @@ TEST_F(ResolveStart, WorkerThatCannotStartIsAFailedLookUp) {
     EXPECT_EQ(hlResolveError(0), 11002);
     EXPECT_EQ(hlBusy(0), 0);
 
-    resolveFailThreadStarts(1);
+    thread_fake_fail_next(1);
     EXPECT_EQ(startResolveAddr("127.0.0.5", window), -1);
     ASSERT_EQ(resolve_messages.size(), 2u);
     EXPECT_EQ(resolve_messages[1].text, "-Error:11002");

@@ -13,6 +13,7 @@
 #include "search/search_log.h"
 #include "search/search_window.h"
 #include "search_test_support.h"
+#include "support/thread_fake.h"
 #include "tests/search/search_window_fixture.h"
 
 namespace {
@@ -575,7 +576,7 @@ TEST_F(SearchWindow, StopDuringTheLogWarningLeavesNoSearchRunning) {
 
 TEST_F(SearchWindow, AThreadThatCannotStartLeavesTheWindowIdle) {
     ASSERT_NE(open("192.0.2.14"), nullptr);
-    searchFailThreadStarts(1);
+    thread_fake_fail_next(1);
     headless_click(child(SEARCH_ID_START_UP));
     EXPECT_EQ(searchWin.searchState, 0);
     EXPECT_EQ(searchThreadsRunning(), 0);
