@@ -10,9 +10,9 @@
 #include "app/startup_state.h"
 #include "app/usage_window.h"
 #include "diag/debug_log.h"
+#include "dialogs/creation_failure.h"
 #include "platform/net/winsock.h"
 #include "search/search_engine.h"
-#include "support/safe_format.h"
 
 const char *findOwnAddress(void)
 {
@@ -82,9 +82,7 @@ int runTikora(HINSTANCE instance, const char *argumentText, int showState)
 
     mainWindow = createMainWindow(instance);
     if (!mainWindow) {
-        char text[64];
-        sprint_d(text, sizeof text, "error id=%d\r\n", (int)GetLastError());
-        MessageBoxA(nullptr, text, "error", MB_OK);
+        showCreationFailure("error", GetLastError());
         return 0;
     }
 

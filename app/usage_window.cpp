@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "support/safe_format.h"
+#include "dialogs/creation_failure.h"
 
 const char *const USAGE_LINES[3] = {
     "usage:",
@@ -72,9 +72,7 @@ int showUsage(HINSTANCE instance)
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                   nullptr, nullptr, instance, nullptr);
     if (!window) {
-        char text[64];
-        sprint_d(text, sizeof text, "error id=%d\r\n", (int)GetLastError());
-        MessageBoxA(nullptr, text, "error at help", MB_OK);
+        showCreationFailure("error at help", GetLastError());
         return -1;
     }
     ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -2,6 +2,7 @@
 // links, its nested message loop, and its link boxes for hover and click.
 #include "explain/explain_window.h"
 
+#include "dialogs/creation_failure.h"
 #include "platform/process/process.h"
 #include "support/safe_format.h"
 
@@ -254,13 +255,6 @@ void register_class_once(HINSTANCE instance)
     }
 }
 
-void show_creation_error(DWORD error)
-{
-    char text[64];
-    sprint_d(text, sizeof text, "error id=%d\r\n", (int)error);
-    MessageBoxA(nullptr, text, "error", MB_OK);
-}
-
 // A new window record in a free slot of the table, with its own copies.
 explain_window *new_window(const char *const lines[], const char *const links[])
 {
@@ -297,7 +291,7 @@ HWND explain_window_open(HINSTANCE instance, const char *const lines[],
 {
     explain_window *window = new_window(lines, links);
     if (window == nullptr) {
-        show_creation_error(ERROR_NOT_ENOUGH_MEMORY);
+        showCreationFailure("error", ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     register_class_once(instance);
@@ -307,7 +301,7 @@ HWND explain_window_open(HINSTANCE instance, const char *const lines[],
     if (hwnd == nullptr) {
         DWORD error = GetLastError();
         forget_window(window);
-        show_creation_error(error);
+        showCreationFailure("error", error);
         return nullptr;
     }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dialogs/creation_failure.h"
 #include "diag/window_font.h"
 #include "ntp/address_text.h"
 #include "ntp/timeout_text.h"
@@ -373,9 +374,7 @@ HWND searchWindowCreate(HINSTANCE instance, const char *startAddress) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                 instance, nullptr);
     if (hwnd == nullptr) {
-        char message[BOX_TEXT_SIZE];
-        sprint_d(message, sizeof message, "error id=%d\r\n", static_cast<int>(GetLastError()));
-        MessageBoxA(nullptr, message, "error", MB_OK);
+        showCreationFailure("error", GetLastError());
         return nullptr;
     }
     if (SetTimer(hwnd, SEARCH_TIMER_ID, 100, nullptr) == 0) {
