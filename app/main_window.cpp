@@ -17,6 +17,7 @@
 #include "hostlist/host_table.h"
 #include "ntp/resolve_workers.h"
 #include "ntp/value_text.h"
+#include "platform/ui/text_metrics.h"
 
 main_window_state mainWin;
 
@@ -57,15 +58,6 @@ HWND createMainWindow(HINSTANCE instance)
                            nullptr, instance, nullptr);
 }
 
-static TEXTMETRICA readMetrics(HWND window)
-{
-    TEXTMETRICA tm{};
-    HDC dc = GetDC(window);
-    GetTextMetricsA(dc, &tm);
-    ReleaseDC(window, dc);
-    return tm;
-}
-
 static HWND createControl(HWND window, HINSTANCE instance, const char *className,
                           const char *text, const layout_box &box, int id, const char *failLabel)
 {
@@ -86,7 +78,7 @@ static void createMain(HWND window, const CREATESTRUCTA *cs)
     initHl();
     readHl(HOST_FILE_NAME);
 
-    TEXTMETRICA tm = readMetrics(window);
+    TEXTMETRICA tm = window_text_metrics(window);
     mainWin.mainInstance = cs ? cs->hInstance : nullptr;
     mainWin.layout = computeMainLayout(tm.tmAveCharWidth, tm.tmHeight);
     const main_layout &l = mainWin.layout;

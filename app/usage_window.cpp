@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/creation_failure.h"
+#include "platform/ui/text_metrics.h"
 
 const char *const USAGE_LINES[3] = {
     "usage:",
@@ -26,10 +27,7 @@ static LRESULT CALLBACK usageWindowProc(HWND window, UINT message, WPARAM wParam
 {
     switch (message) {
     case WM_CREATE: {
-        TEXTMETRICA tm{};
-        HDC dc = GetDC(window);
-        GetTextMetricsA(dc, &tm);
-        ReleaseDC(window, dc);
+        TEXTMETRICA tm = window_text_metrics(window);
         usageCharWidth = tm.tmAveCharWidth;
         usageLineHeight = tm.tmHeight;
         return 0;

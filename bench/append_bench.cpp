@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "diag/window_font.h"
+#include "platform/ui/text_metrics.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -83,10 +84,7 @@ int main() {
     results = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
                                                  ES_MULTILINE | ES_AUTOVSCROLL,
                               10, 10, 600, 440, window, nullptr, instance, nullptr);
-    TEXTMETRICA tm{};
-    HDC dc = GetDC(window);
-    GetTextMetricsA(dc, &tm);
-    ReleaseDC(window, dc);
+    const TEXTMETRICA tm = window_text_metrics(window);
     if (window_font_make(results, tm.tmHeight, tm.tmAveCharWidth) == 0)
         SendMessageA(results, WM_SETFONT, reinterpret_cast<WPARAM>(window_font_get(results)), 0);
     SendMessageA(results, EM_SETREADONLY, TRUE, 0);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/text_metrics.h"
+
 namespace {
 
 debug_view view;
@@ -56,10 +58,7 @@ LRESULT debug_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE: {
         view = debug_view{};
-        TEXTMETRICA tm = {};
-        HDC dc = GetDC(hwnd);
-        GetTextMetricsA(dc, &tm);
-        ReleaseDC(hwnd, dc);
+        TEXTMETRICA tm = window_text_metrics(hwnd);
         debug_view_set_metrics(&view, &tm);
         return 0;
     }

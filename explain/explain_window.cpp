@@ -4,6 +4,7 @@
 
 #include "dialogs/creation_failure.h"
 #include "platform/process/process.h"
+#include "platform/ui/text_metrics.h"
 #include "support/safe_format.h"
 
 #include <cstdint>
@@ -191,10 +192,7 @@ LRESULT explain_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (window == nullptr)
             return -1;  // only explain_window_open makes Explain windows
         window->hwnd = hwnd;
-        TEXTMETRICA metrics = {};
-        HDC dc = GetDC(hwnd);
-        GetTextMetricsA(dc, &metrics);
-        ReleaseDC(hwnd, dc);
+        TEXTMETRICA metrics = window_text_metrics(hwnd);
         window->char_height = metrics.tmHeight;
         window->char_width = metrics.tmAveCharWidth;
         MoveWindow(hwnd, 0, 0, 60 * window->char_width, 18 * window->char_height, TRUE);

@@ -10,6 +10,7 @@
 #include "ntp/address_text.h"
 #include "ntp/timeout_text.h"
 #include "ntp/value_text.h"
+#include "platform/ui/text_metrics.h"
 #include "search/search_engine.h"
 #include "search/search_log.h"
 #include "support/safe_format.h"
@@ -147,10 +148,7 @@ LRESULT CALLBACK labelSinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 void createWindowContents(HWND hwnd) {
     searchWin.window = hwnd;
-    TEXTMETRICA tm{};
-    HDC dc = GetDC(hwnd);
-    GetTextMetricsA(dc, &tm);
-    ReleaseDC(hwnd, dc);
+    const TEXTMETRICA tm = window_text_metrics(hwnd);
     // The metrics come from the window's font alone, so the resize below
     // leaves them as they are.
     const int W = tm.tmAveCharWidth;
