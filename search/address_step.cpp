@@ -68,10 +68,6 @@ int stepAddress(char *text, int direction) {
     return wrapped;
 }
 
-int nextAddress(char *text) { return stepAddress(text, 1); }
-
-int previousAddress(char *text) { return stepAddress(text, -1); }
-
 const char *padSpaces(int n) {
     static const char spaces[] = "                    ";  // 20
     const int count = sizeof spaces - 1;

@@ -22,15 +22,12 @@ int parseOctets(const char *text, int octets[4]);
 // "%d.%d.%d.%d" into out (always terminated, cut to size). Returns out.
 char *formatOctets(const int octets[4], char *out, size_t size);
 
-// One address up (nextAddress) or down (previousAddress), in place; text
+// One address down for a negative direction, else one up, in place; text
 // must hold SEARCH_ADDRESS_SIZE bytes. Returns -1 when the text does not
 // parse (it is left as it was), 1 when the step wrapped around the end of
 // the address space (255.255.255.255 up gives 0.0.0.0, 0.0.0.0 down gives
 // 255.255.255.255), else 0. A number above 255 carries only upwards:
 // 1.2.3.300 is followed by 1.2.4.0 up and by 1.2.3.299 down.
-int nextAddress(char *text);
-int previousAddress(char *text);
-// One address down for a negative direction, else up (as above).
 int stepAddress(char *text, int direction);
 
 // A text of exactly n spaces (n cut to 0..20), the tail of one constant.

@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, StepTable, ::testing::ValuesIn(stepCases));
 TEST(AddressStep, TheLongestTextAStepCanWriteFitsTheBuffer) {
     char text[SEARCH_ADDRESS_SIZE] = "-999.-999.-999.-998";
     ASSERT_EQ(strlen(text), static_cast<size_t>(SEARCH_ADDRESS_SIZE - 1));
-    EXPECT_EQ(nextAddress(text), 0);
+    EXPECT_EQ(stepAddress(text, +1), 0);
     EXPECT_STREQ(text, "-999.-999.-999.-997");
     char all[SEARCH_ADDRESS_SIZE] = "999.999.999.999";
-    EXPECT_EQ(nextAddress(all), 1);
+    EXPECT_EQ(stepAddress(all, +1), 1);
     EXPECT_STREQ(all, "0.0.0.0");
 }
 
