@@ -81,6 +81,224 @@ ATOM RegisterClassExA(const WNDCLASSEXA *wc) {
     return (ATOM)(0xC000 + s.classes.size());
 }
 
+// ---- CreateWindowExA, step by step ---------------------------------------------
+
+namespace {
+
+// What CreateWindowExA was asked for, as its steps hand it on. The style
+// gains WS_CHILD for a control; the position and size become the ones used.
+struct create_request {
+    DWORD ex_style;
+    LPCSTR class_name;
+    LPCSTR window_name;
+    DWORD style;
+    int x, y, width, height;
+    HWND parent;
+    HMENU menu;
+    HINSTANCE instance;
+    LPVOID param;
+};
+
+// The built-in control kind of the class, or its registered class and a
+// top-level or child window. false (last error set) for an unknown class.
+bool find_class_locked(ui_state &s, const create_request &req, ui_kind *kind,
+                       const ui_class **cls) {
+    std::string key = ui_lower(req.class_name);
+    *cls = nullptr;
+    if (control_kind(key, req.style, s.ip_class_ready, kind)) return true;
+    auto it = s.classes.find(key);
+    if (it == s.classes.end()) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return false;
+    }
+    *cls = &it->second;
+    *kind = (req.style & WS_CHILD) ? UI_KIND_CHILD : UI_KIND_TOPLEVEL;
+    return true;
+}
+
+// A child window or a control belongs to a live parent of the calling
+// thread, under the id given as its menu. false (last error set) otherwise.
+bool attach_to_parent_locked(create_request &req, const ui_thread *thread, ui_window *w) {
+    if (!req.parent) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return false;
+    }
+    ui_window *p = ui_find_locked(req.parent);
+    if (!p || p->destroying) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    if (p->owner.get() != thread) {
+        SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
+        return false;
+    }
+    w->parent = req.parent;
+    w->id = (int)(intptr_t)req.menu;
+    req.style |= WS_CHILD;
+    return true;
+}
+
+// The window's procedure, class styles and erase colour from its class.
+void take_class_locked(const ui_class &cls, ui_window *w) {
+    w->proc = cls.wc.lpfnWndProc;
+    w->class_style = cls.wc.style;
+    w->background = brush_colour_locked(cls.wc.hbrBackground, &w->has_background);
+}
+
+// A top-level window's menu bar (the one given, else the class's) and its
+// icons. false (last error set) for a menu handle that does not exist.
+bool take_menu_and_icons_locked(ui_state &s, HMENU menu, const ui_class *cls, ui_window *w,
+                                ui_window_desc *desc) {
+    if (menu) {
+        auto m = s.menus.find((uintptr_t)menu);
+        if (m == s.menus.end()) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return false;
+        }
+        w->menu = m->second;
+    } else if (cls && !cls->menu_name.empty()) {
+        w->menu = res_find_menu(cls->menu_name.c_str());
+    }
+    if (cls) {
+        auto icon = s.icons.find((uintptr_t)cls->wc.hIcon);
+        if (icon != s.icons.end()) desc->icon = icon->second;
+        auto small = s.icons.find((uintptr_t)cls->wc.hIconSm);
+        desc->small_icon = small != s.icons.end() ? small->second : desc->icon;
+    }
+    return true;
+}
+
+// The record of the new window, with a handle of its own. false (last error
+// set) when the class, the parent or the menu does not do.
+bool make_window_record(create_request &req, const std::shared_ptr<ui_thread> &thread, ui_window *w,
+                        ui_window_desc *desc) {
+    ui_state &s = ui_core();
+    std::lock_guard<std::mutex> guard(s.lock);
+    ui_kind kind;
+    const ui_class *cls;
+    if (!find_class_locked(s, req, &kind, &cls)) return false;
+    bool in_parent = (req.style & WS_CHILD) || !cls;  // a child window or a control
+    if (in_parent && !attach_to_parent_locked(req, thread.get(), w)) return false;
+    w->handle = (HWND)ui_new_handle();
+    w->owner = thread;
+    w->kind = kind;
+    w->class_name = cls ? cls->name : std::string(req.class_name);
+    w->style = req.style;
+    w->ex_style = req.ex_style;
+    w->instance = req.instance;
+    w->text = req.window_name ? req.window_name : "";
+    if (cls) take_class_locked(*cls, w);
+    if (kind == UI_KIND_TOPLEVEL && !take_menu_and_icons_locked(s, req.menu, cls, w, desc))
+        return false;
+    if (kind == UI_KIND_EDIT) w->readonly = (req.style & ES_READONLY) != 0;
+    if (kind == UI_KIND_IPADDRESS) {
+        ui_ip_parse(w, w->text.c_str());
+        w->text = ui_ip_display(w);
+    }
+    thread->loops_ended = false;
+    return true;
+}
+
+// CW_USEDEFAULT becomes the backend's default place and size for a top-level
+// window and nothing for a child; a negative size becomes 0.
+void place_window(create_request &req, ui_window *w) {
+    if (w->kind == UI_KIND_TOPLEVEL) {
+        RECT def;
+        backend_default_rect(&def);
+        if (req.x == CW_USEDEFAULT) {
+            req.x = def.left;
+            req.y = def.top;
+        }
+        if (req.width == CW_USEDEFAULT) {
+            req.width = def.right - def.left;
+            req.height = def.bottom - def.top;
+        }
+    } else {
+        if (req.x == CW_USEDEFAULT) req.x = req.y = 0;
+        if (req.width == CW_USEDEFAULT) req.width = req.height = 0;
+    }
+    if (req.width < 0) req.width = 0;
+    if (req.height < 0) req.height = 0;
+    w->rect = RECT{req.x, req.y, req.x + req.width, req.y + req.height};
+}
+
+// The backend makes the window from its record (and the icons in desc); a
+// top-level window learns its frame. false (last error set) when it cannot.
+bool create_in_backend(ui_window *w, ui_window_desc *desc) {
+    desc->hwnd = w->handle;
+    desc->parent = w->parent;
+    desc->kind = w->kind;
+    desc->style = w->style;
+    desc->ex_style = w->ex_style;
+    desc->id = w->id;
+    desc->class_name = w->class_name.c_str();
+    desc->text = w->text.c_str();
+    desc->menu = w->menu;
+    desc->has_background = w->has_background;
+    desc->background = w->background;
+    desc->rect = w->rect;
+    if (w->kind == UI_KIND_TOPLEVEL) backend_frame_insets(desc, &w->insets);
+    if (!backend_create_window(desc)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    return true;
+}
+
+// From now on the window's handle finds it.
+void keep_window(const std::shared_ptr<ui_window> &w) {
+    ui_state &s = ui_core();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.windows[(uintptr_t)w->handle] = w;
+}
+
+// WM_CREATE, then WM_SIZE with the client size, to a window with a
+// procedure. false when the window refused its creation or is gone.
+bool send_creation_messages(HWND hwnd, const create_request &req, ui_window *w) {
+    CREATESTRUCTA cs{};
+    cs.lpCreateParams = req.param;
+    cs.hInstance = req.instance;
+    cs.hMenu = req.menu;
+    cs.hwndParent = w->parent;
+    cs.cx = req.width;
+    cs.cy = req.height;
+    cs.x = req.x;
+    cs.y = req.y;
+    cs.style = (LONG)req.style;
+    cs.lpszName = req.window_name;
+    cs.lpszClass = req.class_name;
+    cs.dwExStyle = req.ex_style;
+    if (ui_call_proc(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
+        DestroyWindow(hwnd);
+        return false;
+    }
+    if (!ui_find(hwnd)) return false;  // destroyed during its creation
+    RECT client;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        client = ui_client_rect_locked(w);
+    }
+    ui_call_proc(hwnd, WM_SIZE, 0, MAKELPARAM((unsigned)client.right, (unsigned)client.bottom));
+    return true;
+}
+
+// A window made with WS_VISIBLE is shown, to be painted. false when the
+// window is gone.
+bool show_if_visible(HWND hwnd) {
+    bool visible;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        ui_window *live = ui_find_locked(hwnd);
+        if (!live) return false;
+        visible = (live->style & WS_VISIBLE) != 0;
+        if (visible) ui_invalidate_locked(live, nullptr, true);
+    }
+    if (visible) backend_show_window(hwnd, true);
+    return true;
+}
+
+}  // namespace
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
@@ -88,156 +306,18 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
+    create_request req{exStyle, className, windowName, style, x, y, width, height,
+                       parent, menu, instance, param};
     std::shared_ptr<ui_thread> thread = ui_current_thread(true);
-    ui_state &s = ui_core();
     auto w = std::make_shared<ui_window>();
     ui_window_desc desc{};
-    {
-        std::lock_guard<std::mutex> guard(s.lock);
-        std::string key = ui_lower(className);
-        ui_kind kind;
-        const ui_class *cls = nullptr;
-        bool is_control = control_kind(key, style, s.ip_class_ready, &kind);
-        if (!is_control) {
-            auto it = s.classes.find(key);
-            if (it == s.classes.end()) {
-                SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-                return nullptr;
-            }
-            cls = &it->second;
-            kind = (style & WS_CHILD) ? UI_KIND_CHILD : UI_KIND_TOPLEVEL;
-        }
-        if ((style & WS_CHILD) || is_control) {
-            if (!parent) {
-                SetLastError(ERROR_TLW_WITH_WSCHILD);
-                return nullptr;
-            }
-            ui_window *p = ui_find_locked(parent);
-            if (!p || p->destroying) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
-            }
-            if (p->owner.get() != thread.get()) {
-                SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
-                return nullptr;
-            }
-            w->parent = parent;
-            w->id = (int)(intptr_t)menu;
-            style |= WS_CHILD;
-        }
-        w->handle = (HWND)ui_new_handle();
-        w->owner = thread;
-        w->kind = kind;
-        w->class_name = cls ? cls->name : std::string(className);
-        w->style = style;
-        w->ex_style = exStyle;
-        w->instance = instance;
-        w->text = windowName ? windowName : "";
-        if (cls) {
-            w->proc = cls->wc.lpfnWndProc;
-            w->class_style = cls->wc.style;
-            w->background = brush_colour_locked(cls->wc.hbrBackground, &w->has_background);
-        }
-        if (kind == UI_KIND_TOPLEVEL) {
-            if (menu) {
-                auto m = s.menus.find((uintptr_t)menu);
-                if (m == s.menus.end()) {
-                    SetLastError(ERROR_INVALID_MENU_HANDLE);
-                    return nullptr;
-                }
-                w->menu = m->second;
-            } else if (cls && !cls->menu_name.empty()) {
-                w->menu = res_find_menu(cls->menu_name.c_str());
-            }
-            if (cls) {
-                auto icon = s.icons.find((uintptr_t)cls->wc.hIcon);
-                if (icon != s.icons.end()) desc.icon = icon->second;
-                auto small = s.icons.find((uintptr_t)cls->wc.hIconSm);
-                desc.small_icon = small != s.icons.end() ? small->second : desc.icon;
-            }
-        }
-        if (kind == UI_KIND_EDIT) w->readonly = (style & ES_READONLY) != 0;
-        if (kind == UI_KIND_IPADDRESS) {
-            ui_ip_parse(w.get(), w->text.c_str());
-            w->text = ui_ip_display(w.get());
-        }
-        thread->loops_ended = false;
-    }
-    desc.hwnd = w->handle;
-    desc.parent = w->parent;
-    desc.kind = w->kind;
-    desc.style = w->style;
-    desc.ex_style = w->ex_style;
-    desc.id = w->id;
-    desc.class_name = w->class_name.c_str();
-    desc.text = w->text.c_str();
-    desc.menu = w->menu;
-    desc.has_background = w->has_background;
-    desc.background = w->background;
-    if (w->kind == UI_KIND_TOPLEVEL) {
-        RECT def;
-        backend_default_rect(&def);
-        if (x == CW_USEDEFAULT) {
-            x = def.left;
-            y = def.top;
-        }
-        if (width == CW_USEDEFAULT) {
-            width = def.right - def.left;
-            height = def.bottom - def.top;
-        }
-    } else {
-        if (x == CW_USEDEFAULT) x = y = 0;
-        if (width == CW_USEDEFAULT) width = height = 0;
-    }
-    if (width < 0) width = 0;
-    if (height < 0) height = 0;
-    w->rect = RECT{x, y, x + width, y + height};
-    desc.rect = w->rect;
-    if (w->kind == UI_KIND_TOPLEVEL) backend_frame_insets(&desc, &w->insets);
-    if (!backend_create_window(&desc)) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    if (!make_window_record(req, thread, w.get(), &desc)) return nullptr;
+    place_window(req, w.get());
+    if (!create_in_backend(w.get(), &desc)) return nullptr;
     HWND hwnd = w->handle;
-    {
-        std::lock_guard<std::mutex> guard(s.lock);
-        s.windows[(uintptr_t)hwnd] = w;
-    }
-    if (w->proc) {
-        CREATESTRUCTA cs{};
-        cs.lpCreateParams = param;
-        cs.hInstance = instance;
-        cs.hMenu = menu;
-        cs.hwndParent = w->parent;
-        cs.cx = width;
-        cs.cy = height;
-        cs.x = x;
-        cs.y = y;
-        cs.style = (LONG)style;
-        cs.lpszName = windowName;
-        cs.lpszClass = className;
-        cs.dwExStyle = exStyle;
-        if (ui_call_proc(hwnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
-            DestroyWindow(hwnd);
-            return nullptr;
-        }
-        if (!ui_find(hwnd)) return nullptr;  // destroyed during its creation
-        RECT client;
-        {
-            std::lock_guard<std::mutex> guard(s.lock);
-            client = ui_client_rect_locked(w.get());
-        }
-        ui_call_proc(hwnd, WM_SIZE, 0, MAKELPARAM((unsigned)client.right, (unsigned)client.bottom));
-    }
-    bool visible;
-    {
-        std::lock_guard<std::mutex> guard(s.lock);
-        ui_window *live = ui_find_locked(hwnd);
-        if (!live) return nullptr;
-        visible = (live->style & WS_VISIBLE) != 0;
-        if (visible) ui_invalidate_locked(live, nullptr, true);
-    }
-    if (visible) backend_show_window(hwnd, true);
+    keep_window(w);
+    if (w->proc && !send_creation_messages(hwnd, req, w.get())) return nullptr;
+    if (!show_if_visible(hwnd)) return nullptr;
     return hwnd;
 }
 
