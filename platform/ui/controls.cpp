@@ -108,129 +108,159 @@ void ui_set_focus(HWND hwnd) {
     if (new_edit) notify_parent(hwnd, EN_SETFOCUS);
 }
 
+// ---- The built-in controls' procedure, one message at a time ------------------
+
+namespace {
+
+// A new text; an address control keeps what its four fields make of it. An
+// owner-drawn button only redraws, an edit tells its parent.
+LRESULT control_set_text(HWND hwnd, ui_window *w, LPARAM lParam) {
+    std::string shown;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        const char *text = lParam ? (const char *)lParam : "";
+        if (w->kind == UI_KIND_IPADDRESS) {
+            ui_ip_parse(w, text);
+            w->text = ui_ip_display(w);
+        } else {
+            w->text = text;
+        }
+        w->sel_start = w->sel_end = 0;
+        shown = w->text;
+    }
+    backend_set_text(hwnd, shown.c_str());
+    if (w->kind == UI_KIND_OWNERDRAW) ui_draw_item(hwnd, ODA_DRAWENTIRE);
+    if (is_edit_like(w->kind)) notify_parent(hwnd, EN_CHANGE);
+    return TRUE;
+}
+
+// An address control's text (WM_GETTEXT) or its length (WM_GETTEXTLENGTH):
+// all four fields, an empty one as 0.
+LRESULT ip_get_text(const ui_window *w, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        text = ui_ip_text(w);
+    }
+    if (message == WM_GETTEXTLENGTH) return (LRESULT)text.size();
+    return ui_copy_text(text, wParam, lParam);
+}
+
+// EM_SETSEL of an edit: start -1 drops the selection and keeps the caret;
+// otherwise both ends are kept inside the text, in order.
+LRESULT edit_set_selection(HWND hwnd, ui_window *w, WPARAM wParam, LPARAM lParam) {
+    int start, end;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        int length = (int)w->text.size();
+        start = (int)(intptr_t)wParam;
+        end = (int)lParam;
+        if (start == -1) {
+            start = end = w->sel_end;  // drop the selection, keep the caret
+        } else {
+            if (start < 0) start = 0;
+            if (end < 0 || end > length) end = length;
+            if (start > length) start = length;
+            if (start > end) {
+                int swap = start;
+                start = end;
+                end = swap;
+            }
+        }
+        w->sel_start = start;
+        w->sel_end = end;
+    }
+    backend_set_selection(hwnd, start, end);
+    return 0;
+}
+
+// EM_REPLACESEL of an edit: the text replaces the selection, the caret
+// follows it, and the parent is told.
+LRESULT edit_replace_selection(HWND hwnd, ui_window *w, LPARAM lParam) {
+    const char *insert = lParam ? (const char *)lParam : "";
+    const size_t inserted = strlen(insert);
+    std::string shown;
+    bool at_end;
+    int caret;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        clamp_selection(w);
+        // The caret at the end (a log box filled line by line) costs the
+        // same however much the box holds: only the new text is handed on.
+        at_end = w->sel_start == w->sel_end && (size_t)w->sel_end == w->text.size();
+        if (at_end)
+            w->text.append(insert, inserted);
+        else
+            w->text.replace((size_t)w->sel_start, (size_t)(w->sel_end - w->sel_start), insert);
+        caret = w->sel_start + (int)inserted;
+        w->sel_start = w->sel_end = caret;
+        if (!at_end) shown = w->text;
+    }
+    if (at_end)
+        backend_append_text(hwnd, insert);
+    else
+        backend_set_text(hwnd, shown.c_str());
+    backend_set_selection(hwnd, caret, caret);
+    notify_parent(hwnd, EN_CHANGE);
+    return 0;
+}
+
+LRESULT edit_set_readonly(HWND hwnd, ui_window *w, WPARAM wParam) {
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        w->readonly = wParam != 0;
+    }
+    backend_set_readonly(hwnd, wParam != 0);
+    return TRUE;
+}
+
+// WM_SETFONT: a font of ours, or none for the system font; lParam asks for a
+// repaint. A handle that is no font changes nothing.
+LRESULT control_set_font(HWND hwnd, ui_window *w, WPARAM wParam, LPARAM lParam) {
+    LOGFONTA font{};
+    bool system = true;
+    if (wParam && !ui_font_of((HGDIOBJ)wParam, &font, &system)) return 0;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        w->has_font = !system;
+        w->font = system ? LOGFONTA{} : font;
+    }
+    backend_set_font(hwnd, system ? nullptr : &font);
+    if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+// WM_PAINT: the update area is done with; only an owner-drawn button has its
+// parent draw it.
+LRESULT control_paint(HWND hwnd, ui_window *w) {
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        w->has_update = false;
+        w->update_erase = false;
+        w->update = RECT{0, 0, 0, 0};
+    }
+    // The toolkit draws the other controls itself.
+    if (w->kind == UI_KIND_OWNERDRAW) ui_draw_item(hwnd, ODA_DRAWENTIRE);
+    return 0;
+}
+
+}  // namespace
+
 LRESULT ui_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<ui_window> w = ui_find(hwnd);
     if (!w) return 0;
-    std::mutex &lock = ui_core().lock;
+    const bool edit = w->kind == UI_KIND_EDIT;
     switch (message) {
-    case WM_SETTEXT: {
-        std::string shown;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            const char *text = lParam ? (const char *)lParam : "";
-            if (w->kind == UI_KIND_IPADDRESS) {
-                ui_ip_parse(w.get(), text);
-                w->text = ui_ip_display(w.get());
-            } else {
-                w->text = text;
-            }
-            w->sel_start = w->sel_end = 0;
-            shown = w->text;
-        }
-        backend_set_text(hwnd, shown.c_str());
-        if (w->kind == UI_KIND_OWNERDRAW) ui_draw_item(hwnd, ODA_DRAWENTIRE);
-        if (is_edit_like(w->kind)) notify_parent(hwnd, EN_CHANGE);
-        return TRUE;
-    }
+    case WM_SETTEXT: return control_set_text(hwnd, w.get(), lParam);
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-        if (w->kind != UI_KIND_IPADDRESS) break;
-        std::string text;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            text = ui_ip_text(w.get());
-        }
-        if (message == WM_GETTEXTLENGTH) return (LRESULT)text.size();
-        return ui_copy_text(text, wParam, lParam);
-    }
-    case EM_SETSEL: {
-        if (w->kind != UI_KIND_EDIT) return 0;
-        int start, end;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            int length = (int)w->text.size();
-            start = (int)(intptr_t)wParam;
-            end = (int)lParam;
-            if (start == -1) {
-                start = end = w->sel_end;  // drop the selection, keep the caret
-            } else {
-                if (start < 0) start = 0;
-                if (end < 0 || end > length) end = length;
-                if (start > length) start = length;
-                if (start > end) {
-                    int swap = start;
-                    start = end;
-                    end = swap;
-                }
-            }
-            w->sel_start = start;
-            w->sel_end = end;
-        }
-        backend_set_selection(hwnd, start, end);
-        return 0;
-    }
-    case EM_REPLACESEL: {
-        if (w->kind != UI_KIND_EDIT) return 0;
-        const char *insert = lParam ? (const char *)lParam : "";
-        const size_t inserted = strlen(insert);
-        std::string shown;
-        bool at_end;
-        int caret;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            clamp_selection(w.get());
-            // The caret at the end (a log box filled line by line) costs the
-            // same however much the box holds: only the new text is handed on.
-            at_end = w->sel_start == w->sel_end && (size_t)w->sel_end == w->text.size();
-            if (at_end)
-                w->text.append(insert, inserted);
-            else
-                w->text.replace((size_t)w->sel_start, (size_t)(w->sel_end - w->sel_start), insert);
-            caret = w->sel_start + (int)inserted;
-            w->sel_start = w->sel_end = caret;
-            if (!at_end) shown = w->text;
-        }
-        if (at_end)
-            backend_append_text(hwnd, insert);
-        else
-            backend_set_text(hwnd, shown.c_str());
-        backend_set_selection(hwnd, caret, caret);
-        notify_parent(hwnd, EN_CHANGE);
-        return 0;
-    }
-    case EM_SETREADONLY: {
-        if (w->kind != UI_KIND_EDIT) return FALSE;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            w->readonly = wParam != 0;
-        }
-        backend_set_readonly(hwnd, wParam != 0);
-        return TRUE;
-    }
-    case WM_SETFONT: {
-        LOGFONTA font{};
-        bool system = true;
-        if (wParam && !ui_font_of((HGDIOBJ)wParam, &font, &system)) return 0;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            w->has_font = !system;
-            w->font = system ? LOGFONTA{} : font;
-        }
-        backend_set_font(hwnd, system ? nullptr : &font);
-        if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_PAINT: {
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            w->has_update = false;
-            w->update_erase = false;
-            w->update = RECT{0, 0, 0, 0};
-        }
-        // The toolkit draws the other controls itself.
-        if (w->kind == UI_KIND_OWNERDRAW) ui_draw_item(hwnd, ODA_DRAWENTIRE);
-        return 0;
-    }
+    case WM_GETTEXTLENGTH:
+        if (w->kind == UI_KIND_IPADDRESS) return ip_get_text(w.get(), message, wParam, lParam);
+        break;
+    case EM_SETSEL: return edit ? edit_set_selection(hwnd, w.get(), wParam, lParam) : 0;
+    case EM_REPLACESEL: return edit ? edit_replace_selection(hwnd, w.get(), lParam) : 0;
+    case EM_SETREADONLY: return edit ? edit_set_readonly(hwnd, w.get(), wParam) : FALSE;
+    case WM_SETFONT: return control_set_font(hwnd, w.get(), wParam, lParam);
+    case WM_PAINT: return control_paint(hwnd, w.get());
     default: break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
