@@ -4,13 +4,7 @@
 #pragma once
 
 #include "app/row_columns.h"  // MAIN_COLUMNS
-
-struct layout_box {
-    int x;
-    int y;
-    int width;
-    int height;
-};
+#include "support/layout_box.h"
 
 struct column_span {
     int x;

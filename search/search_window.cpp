@@ -46,42 +46,41 @@ constexpr COLORREF HEADING_COLOUR = RGB(100, 255, 200);
 constexpr COLORREF LOCAL_COLOUR = RGB(32, 255, 127);
 constexpr COLORREF GLOBAL_COLOUR = RGB(32, 127, 255);
 
-void drawText(HDC dc, int x, int y, const char *text, COLORREF background) {
+void drawText(HDC dc, layout_point at, const char *text, COLORREF background) {
     SetBkColor(dc, background);
-    TextOutA(dc, x, y, text, static_cast<int>(strlen(text)));
+    TextOutA(dc, at.x, at.y, text, static_cast<int>(strlen(text)));
 }
 
 // "Class %c" and "Local"/"Global" of the address shown by control.
-void drawClassAndScope(HDC dc, HWND control, int classX, int scopeX, int y) {
+void drawClassAndScope(HDC dc, HWND control, layout_point classAt, layout_point scopeAt) {
     char text[CLASS_READ_SIZE] = "";
     if (control != nullptr) GetWindowTextA(control, text, sizeof text);
     const char letter = addressClass(text);
     char label[16];
     snprintf(label, sizeof label, "Class %c", letter);
-    drawText(dc, classX, y, label, classColour(letter));
+    drawText(dc, classAt, label, classColour(letter));
     const bool local = isPrivateAddress(text) == 1;
-    drawText(dc, scopeX, y, local ? "Local" : "Global", local ? LOCAL_COLOUR : GLOBAL_COLOUR);
+    drawText(dc, scopeAt, local ? "Local" : "Global", local ? LOCAL_COLOUR : GLOBAL_COLOUR);
 }
 
 void paintWindow(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     if (dc == nullptr) return;
-    const int W = searchWin.W, H = searchWin.H, t = searchWin.t, w2 = searchWin.w2;
+    const search_layout &l = searchWin.layout;
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, OPAQUE);
-    drawText(dc, 34 * W, 8, "ms", stateColour(searchWin.timeoutBoxState));
-    drawText(dc, 10, 8 + H + t, "Start IP", LABEL_COLOUR);
-    drawClassAndScope(dc, searchWin.startAddress, 10 + 26 * W + w2, 10 + 34 * W + w2, 8 + H + 2 * t);
-    drawText(dc, 10, 8 + 4 * H + 4 * t, "LogFile", LABEL_COLOUR);
-    drawText(dc, 8 * W + 10, 8 + 4 * H + 4 * t, searchLogName, LABEL_COLOUR);
-    drawClassAndScope(dc, searchWin.currentAddress, 18 * W + 10, 26 * W + 10, 8 + 8 * H + 5 * t);
-    const int headingY = 8 + 12 * H + 6 * t;
-    drawText(dc, 4 * W, headingY, "     I  P      ", HEADING_COLOUR);
-    drawText(dc, 16 * W + 10, headingY, "resp", HEADING_COLOUR);
-    drawText(dc, 21 * W + w2 + 10, headingY, "shift", HEADING_COLOUR);
-    drawText(dc, 26 * W + w2 + 10, headingY, "vn", HEADING_COLOUR);
-    drawText(dc, 28 * W + w2 + 10, headingY, "st", RGB(30, 200, 255));
+    drawText(dc, l.ms, "ms", stateColour(searchWin.timeoutBoxState));
+    drawText(dc, l.startLabel, "Start IP", LABEL_COLOUR);
+    drawClassAndScope(dc, searchWin.startAddress, l.startClass, l.startScope);
+    drawText(dc, l.logLabel, "LogFile", LABEL_COLOUR);
+    drawText(dc, l.logName, searchLogName, LABEL_COLOUR);
+    drawClassAndScope(dc, searchWin.currentAddress, l.currentClass, l.currentScope);
+    drawText(dc, l.headingAddress, "     I  P      ", HEADING_COLOUR);
+    drawText(dc, l.headingResp, "resp", HEADING_COLOUR);
+    drawText(dc, l.headingShift, "shift", HEADING_COLOUR);
+    drawText(dc, l.headingVn, "vn", HEADING_COLOUR);
+    drawText(dc, l.headingSt, "st", RGB(30, 200, 255));
     EndPaint(hwnd, &ps);
 }
 
@@ -90,12 +89,8 @@ void drawElapsed(HWND hwnd) {
     searchElapsedText(searchWin.searchStartTime, nowFileTime(), text, sizeof text);
     HDC dc = GetDC(hwnd);
     if (dc == nullptr) return;
-    const int W = searchWin.W, H = searchWin.H, t = searchWin.t;
-    RECT rect;
-    rect.left = 31 * W + 10;
-    rect.top = 8 + 6 * H + 4 * t;
-    rect.right = rect.left + 12 * W;
-    rect.bottom = rect.top + H;
+    const layout_box &box = searchWin.layout.elapsed;
+    RECT rect{box.x, box.y, box.x + box.width, box.y + box.height};
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, RGB(100, 255, 200));
@@ -106,12 +101,12 @@ void drawElapsed(HWND hwnd) {
 // A control of the window; a failure is reported and the window goes on
 // without it. label null: a button.
 HWND makeControl(HWND parent, HINSTANCE instance, const char *className, int id, const char *text,
-                 DWORD style, int x, int y, int width, int height, const char *label) {
-    if (width < 0) width = 0;
-    if (height < 0) height = 0;
-    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                   parent, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), instance,
-                                   nullptr);
+                 DWORD style, const layout_box &box, const char *label) {
+    const int width = box.width < 0 ? 0 : box.width;
+    const int height = box.height < 0 ? 0 : box.height;
+    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, box.x, box.y, width,
+                                   height, parent, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)),
+                                   instance, nullptr);
     if (control == nullptr) {
         char message[BOX_TEXT_SIZE];
         const int error = static_cast<int>(GetLastError());
@@ -155,53 +150,39 @@ void createWindowContents(HWND hwnd) {
     const int H = tm.tmHeight;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
-    const int defaultWidth = rect.right - rect.left;
-    const int defaultHeight = rect.bottom - rect.top;
-    if (24 * W < defaultWidth) {
-        MoveWindow(hwnd, 0, 0, 24 * W + defaultWidth / 3, 20 * H + defaultHeight / 3, TRUE);
+    const search_window_size size = searchWindowSize(W, H, rect.right - rect.left, rect.bottom - rect.top);
+    if (size.resize) {
+        MoveWindow(hwnd, 0, 0, size.width, size.height, TRUE);
         GetWindowRect(hwnd, &rect);
     }
-    const int WW = rect.right - rect.left;
-    const int WH = rect.bottom - rect.top;
+    searchWin.layout = computeSearchLayout(W, H, rect.right - rect.left, rect.bottom - rect.top);
+    const search_layout &l = searchWin.layout;
 
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongA(hwnd, GWL_HINSTANCE));
-    const int t = H / 3;
-    const int w2 = W / 2;
-    searchWin.W = W;
-    searchWin.H = H;
-    searchWin.t = t;
-    searchWin.w2 = w2;
-
     // The buttons are only ever reached through their ids.
-    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_TIMEOUT_BUTTON, "timeout", WS_BORDER, 20 * W, 8, 8 * W, H + t,
+    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_TIMEOUT_BUTTON, "timeout", WS_BORDER, l.timeoutButton,
                 nullptr);
     searchWin.timeoutBox = makeControl(hwnd, instance, "EDIT", SEARCH_ID_TIMEOUT_BOX,
-                                       formatInt("%4d", searchTimeoutMs.load()), 0, 29 * W, 8, 5 * W, H,
+                                       formatInt("%4d", searchTimeoutMs.load()), 0, l.timeoutBox,
                                        "TIMEOUT_E edit");
     searchWin.startAddress = makeControl(hwnd, instance, "SysIPAddress32", SEARCH_ID_START_ADDRESS, "", 0,
-                                         10 + 9 * W + w2, 8 + H + t, 16 * W, H + t, "IP EDIT");
+                                         l.startAddress, "IP EDIT");
     snprintf(searchWin.lastLookedUpAddress, sizeof searchWin.lastLookedUpAddress, "%s",
              searchWin.startAddressText);
     if (searchWin.startAddress != nullptr) SetWindowTextA(searchWin.startAddress, searchWin.startAddressText);
     searchWin.hostLabel = makeControl(hwnd, instance, "STATIC", SEARCH_ID_HOST_LABEL, " - ", WS_BORDER,
-                                      10 + 9 * W + w2, 8 + 2 * H + 2 * t, WW - 11 * W - w2 - 10, H + t,
-                                      "HOST STATIC");
+                                      l.hostLabel, "HOST STATIC");
     lookUpHostLabel(searchWin.startAddressText);
-    const int buttonY = 8 + 6 * H + 4 * t;
-    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_START_UP, "Start(UP)", WS_BORDER, 10, buttonY, 11 * W, H + t,
-                nullptr);
-    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_START_DOWN, "DOWN", WS_BORDER, 13 * W + 10, buttonY, 6 * W,
-                H + t, nullptr);
-    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_STOP, "Stop", WS_BORDER, 44 * W + 10, buttonY, 6 * W, H + t,
-                nullptr);
+    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_START_UP, "Start(UP)", WS_BORDER, l.startUp, nullptr);
+    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_START_DOWN, "DOWN", WS_BORDER, l.startDown, nullptr);
+    makeControl(hwnd, instance, "BUTTON", SEARCH_ID_STOP, "Stop", WS_BORDER, l.stop, nullptr);
     searchWin.currentAddress = makeControl(hwnd, instance, "SysIPAddress32", SEARCH_ID_CURRENT_ADDRESS, "",
-                                           WS_BORDER, 10, 8 + 8 * H + 4 * t, 17 * W, H + t, "NOWIP EDIT");
+                                           WS_BORDER, l.currentAddress, "NOWIP EDIT");
     if (searchWin.currentAddress != nullptr)
         SetWindowTextA(searchWin.currentAddress, searchWin.startAddressText);
     searchWin.results = makeControl(hwnd, instance, "EDIT", SEARCH_ID_RESULTS, "",
-                                    WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10,
-                                    8 + 13 * H + 6 * t, WW - 2 * W - 10, WH - 16 * H - 6 * t - 8,
-                                    "RESULTS EDIT");
+                                    WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                                    l.results, "RESULTS EDIT");
     if (searchWin.results != nullptr) {
         if (window_font_make(searchWin.results, H, W) == 1)
             MessageBoxA(hwnd, "cannot set font", "Error", MB_OK | MB_ICONWARNING);
@@ -210,8 +191,8 @@ void createWindowContents(HWND hwnd) {
         SendMessageA(searchWin.results, EM_SETREADONLY, TRUE, 0);
     }
     searchWin.packet = makeControl(hwnd, instance, "EDIT", SEARCH_ID_PACKET, "",
-                                   WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 10, 8 + 10 * H + 5 * t,
-                                   WW - 2 * W - 10, H + t, "PACKET EDIT");
+                                   WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, l.packet,
+                                   "PACKET EDIT");
     if (searchWin.packet != nullptr) SendMessageA(searchWin.packet, EM_SETREADONLY, TRUE, 0);
     searchWin.searchWindowReady = 1;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/ui/ui.h"
 #include "res/resource_ids.h"  // the menu items: SEARCH_ID_SAVE_OVERWRITE .. SEARCH_ID_EXIT
+#include "search/search_layout.h"
 
 // Control ids.
 enum {
@@ -46,7 +47,7 @@ enum { SEARCH_START_TEXT_SIZE = 24 };
 struct search_window_state {
     HWND window;
     HWND timeoutBox, startAddress, hostLabel, currentAddress, results, packet;
-    int W, H, t, w2;  // average character width, text height, H / 3, W / 2
+    search_layout layout;  // every position, computed once at creation
     int searchState;  // 0 idle, 1 searching up, 2 searching down
     int searchWindowReady;
     int timeoutBoxState;  // a timeout_state: 0 accepted, 1 being edited, -1 rejected
