@@ -3,12 +3,13 @@
 
 #include <cerrno>
 
+#include "app/relaunch_fake.h"
 #include "platform/process/process.h"
 #include "platform/process/spawn.h"
 
 static const char *programInstead;
 
-void relaunchUseProgram(const char *program) { programInstead = program; }
+void relaunch_fake_program(const char *program) { programInstead = program; }
 
 int startSearchProcess(const char *program, const char *address)
 {

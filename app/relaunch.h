@@ -11,8 +11,4 @@ void relaunchSearch(const char *address);
 // holds: no shell and no splitting of words. 0 when it was started, else an
 // errno value.
 int startSearchProcess(const char *program, const char *address);
-
-// For tests: relaunchSearch starts program instead of the own executable
-// (null: the own executable again). The text is not copied; it must stay
-// readable while it is in use.
-void relaunchUseProgram(const char *program);
+// Its test hook is in app/relaunch_fake.h.

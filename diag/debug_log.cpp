@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "diag/debug_fake.h"
+
 int debug_level = 0;
 debug_line debug_lines[DEBUG_LINES];
 int64_t debug_count = 0;
@@ -86,7 +88,7 @@ const char *debug_line_text(int slot)
 
 HWND debug_window(void) { return debug_window_handle; }
 
-void debug_log_reset(void)
+void debug_fake_reset(void)
 {
     for (debug_line &line : debug_lines)
         release_slot(&line);
@@ -99,4 +101,4 @@ void debug_log_reset(void)
     failing_allocations = 0;
 }
 
-void debug_log_fail_allocations(int count) { failing_allocations = count; }
+void debug_fake_fail_allocations(int count) { failing_allocations = count; }

@@ -64,11 +64,4 @@ int debug_view_vertical_step(const debug_view *view, int code, int thumb);
 int debug_view_horizontal_step(const debug_view *view, int code, int thumb);
 // The debug window's current view.
 const debug_view *debug_window_view(void);
-
-// ---- Test hooks ----------------------------------------------------------------------
-
-// Back to the state at program start: lines released, count and level 0, dump
-// file closed, no window (the window itself is left to the caller).
-void debug_log_reset(void);
-// The next count line allocations fail as if memory had run out.
-void debug_log_fail_allocations(int count);
+// Its test hooks are in diag/debug_fake.h.

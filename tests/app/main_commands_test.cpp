@@ -15,6 +15,7 @@
 #include "app/main_commands.h"
 #include "app/main_ids.h"
 #include "app/relaunch.h"
+#include "app/relaunch_fake.h"
 #include "explain/explain_window.h"
 #include "hostlist/host_file.h"
 #include "ntp/resolve_workers.h"
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         driverStep = nullptr;
-        relaunchUseProgram(nullptr);
+        relaunch_fake_program(nullptr);
         thread_fake_fail_next(0);
         MainWindowTest::TearDown();
     }
@@ -513,7 +514,7 @@ TEST_F(MainCommandsTest, AddressCellStartsASearchProcessAtTheAddress)
     std::string record = folder.path + "/args";
     std::string script = folder.path + "/stand-in";
     writeArgumentRecorder(script, record);
-    relaunchUseProgram(script.c_str());
+    relaunch_fake_program(script.c_str());
 
     click(ID_ROW_IPV4 + 1);  // "-": nothing
     click(ID_ROW_IPV4 + 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/relaunch.h"
+#include "app/relaunch_fake.h"
 #include "argument_recorder.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
 
     void TearDown() override
     {
-        relaunchUseProgram(nullptr);
+        relaunch_fake_program(nullptr);
         std::remove(record.c_str());
         std::remove(script.c_str());
         rmdir(dir.c_str());
@@ -51,7 +52,7 @@ TEST_F(RelaunchTest, AddressReachesTheProgramAsOneArgument)
 
 TEST_F(RelaunchTest, RelaunchStartsTheProgramInPlaceOfItself)
 {
-    relaunchUseProgram(script.c_str());
+    relaunch_fake_program(script.c_str());
     relaunchSearch("127.0.0.5");
     EXPECT_EQ(takeRecord(record), "2\n-s\n127.0.0.5\n");
 }
@@ -61,7 +62,7 @@ TEST_F(RelaunchTest, MissingProgramIsReportedToTheCaller)
     const std::string none = dir + "/none";
     EXPECT_EQ(startSearchProcess(none.c_str(), "192.0.2.1"), ENOENT);
     EXPECT_EQ(startSearchProcess(nullptr, "192.0.2.1"), EINVAL);
-    relaunchUseProgram(none.c_str());
+    relaunch_fake_program(none.c_str());
     relaunchSearch("192.0.2.1");  // reports nothing, waits for nothing
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/startup.h"
 #include "app/usage_window.h"
+#include "diag/debug_fake.h"
 #include "diag/debug_log.h"
 #include "ntp/address_text.h"
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        debug_log_reset();
+        debug_fake_reset();
         // Just after a whole second, so the wait for it ends at once.
         SYSTEMTIME st{2024, 3, 0, 1, 9, 5, 7, 3};
         FILETIME ft;
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        debug_log_reset();
+        debug_fake_reset();
         std::remove("debugwin-out.txt");
         MainWindowTest::TearDown();
     }

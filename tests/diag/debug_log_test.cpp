@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "diag/debug_fake.h"
 #include "diag/debug_log.h"
 #include "platform/ui/headless/headless.h"
 #include "tests/common/work_folder.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         headless_reset();
-        debug_log_reset();
+        debug_fake_reset();
         clock_use_fake(utc_units(13, 5, 9, 347), 1000);
         folder.enter("debuglog");
     }
@@ -38,7 +39,7 @@ protected:
     void TearDown() override
     {
         headless_reset();
-        debug_log_reset();
+        debug_fake_reset();
         clock_use_real();
         folder.leave();
     }
@@ -175,7 +176,7 @@ TEST_F(DebugLogTest, WrapsAtFiveHundredTwelveLinesAndNumbersGrowPastThreeDigits)
 TEST_F(DebugLogTest, FailedAllocationStoresTheFailureLineAndCountingGoesOn)
 {
     debug_set_level(1);
-    debug_log_fail_allocations(1);
+    debug_fake_fail_allocations(1);
     dput(1, "lost");
     dput(1, "kept");
     EXPECT_EQ(debug_line_count(), 2);
