@@ -9,6 +9,7 @@
 #include "hostlist/host_table.h"
 #include "ntp/reply_summary.h"
 #include "platform/clock/clock.h"
+#include "platform/clock/time_helpers.h"
 #include "support/safe_format.h"
 
 const char *shiftRefusal(int i)

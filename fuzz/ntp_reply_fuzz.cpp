@@ -12,6 +12,7 @@
 #include "ntp/packet.h"
 #include "ntp/reply_summary.h"
 #include "platform/clock/clock.h"
+#include "platform/clock/clock_fake.h"
 
 #include <cmath>
 
@@ -148,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // The summary reads the tick; the fake clock lets the input choose it.
     static const bool fake_clock = [] {
-        clock_use_fake(133000000000000000ull, 0);
+        clock_fake_install(133000000000000000ull, 0);
         return true;
     }();
     FUZZ_CHECK(fake_clock);

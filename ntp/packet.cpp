@@ -3,6 +3,7 @@
 #include "ntp/packet.h"
 
 #include "platform/clock/clock.h"
+#include "platform/clock/time_helpers.h"
 
 #include <cmath>
 #include <cstring>

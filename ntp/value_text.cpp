@@ -3,6 +3,7 @@
 #include "ntp/value_text.h"
 
 #include "platform/clock/clock.h"
+#include "platform/clock/time_helpers.h"
 #include "support/ascii_class.h"
 #include "support/safe_format.h"
 

@@ -10,6 +10,7 @@
 #include "ntp/address_text.h"
 #include "ntp/timeout_text.h"
 #include "ntp/value_text.h"
+#include "platform/clock/time_helpers.h"
 #include "platform/ui/text_metrics.h"
 #include "search/search_engine.h"
 #include "search/search_log.h"

@@ -1,6 +1,8 @@
 // platform/clock: the real clock over clock_gettime/clock_settime, the fake
 // clock tests install in its place, and the per-thread last error.
 #include "platform/clock/clock.h"
+#include "platform/clock/clock_fake.h"
+#include "platform/clock/time_helpers.h"
 
 #include <atomic>
 #include <cerrno>
@@ -106,10 +108,20 @@ void Sleep(DWORD ms)
     }
 }
 
+void clock_precise_filetime(FILETIME *ft)
+{
+    GetSystemTimeAsFileTime(ft);
+}
+
+void clock_precise_systemtime(SYSTEMTIME *st)
+{
+    GetSystemTime(st);
+}
+
 DWORD GetLastError(void) { return last_error; }
 void SetLastError(DWORD err) { last_error = err; }
 
-void clock_use_fake(uint64_t filetime_units, DWORD tick_ms)
+void clock_fake_install(uint64_t filetime_units, DWORD tick_ms)
 {
     fake_wall.store(filetime_units);
     fake_tick.store(tick_ms);
@@ -120,7 +132,7 @@ void clock_use_fake(uint64_t filetime_units, DWORD tick_ms)
     fake_on.store(true);
 }
 
-void clock_use_real(void) { fake_on.store(false); }
+void clock_fake_remove(void) { fake_on.store(false); }
 void clock_fake_set(uint64_t filetime_units) { fake_wall.store(filetime_units); }
 
 void clock_fake_step_ms(int64_t ms)

@@ -1,6 +1,6 @@
 // platform/clock: conversions between SYSTEMTIME and FILETIME, done by
 // calendar arithmetic so they hold for any date from 1601 to 30827.
-#include "platform/clock/clock.h"
+#include "platform/clock/time_helpers.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // platform/random: random_fill over getrandom(2).
 #include "platform/random/random.h"
+#include "platform/random/random_fake.h"
 
 #include <atomic>
 #include <cerrno>
@@ -32,4 +33,4 @@ int random_fill(void *buffer, size_t size)
     return 0;
 }
 
-void random_fail_next(void) { fail_next.store(true); }
+void random_fake_fail_next(void) { fail_next.store(true); }

@@ -9,6 +9,3 @@
 // source failed, and then the buffer's content is not to be used.
 int random_fill(void *buffer, size_t size);
 
-// ---- Failure injection for tests -------------------------------------------
-// The next random_fill on any thread fails without asking the system.
-void random_fail_next(void);

@@ -1,7 +1,7 @@
 // platform/win32 clock: the FILETIME helpers of platform/clock, which Windows
 // does not have, and the system time at the finest resolution the system
 // offers.
-#include "platform/clock/clock.h"
+#include "platform/clock/time_helpers.h"
 
 namespace {
 

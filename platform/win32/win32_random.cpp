@@ -2,6 +2,7 @@
 // RtlGenRandom (advapi32's SystemFunction036), which every Windows since XP
 // has and which the C runtime's rand_s is built on.
 #include "platform/random/random.h"
+#include "platform/random/random_fake.h"
 
 #include <windows.h>
 #include <ntsecapi.h>
@@ -32,4 +33,4 @@ int random_fill(void *buffer, size_t size)
     return 0;
 }
 
-void random_fail_next(void) { fail_next.store(true); }
+void random_fake_fail_next(void) { fail_next.store(true); }

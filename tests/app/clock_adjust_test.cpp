@@ -11,6 +11,8 @@
 
 #include "app/clock_adjust.h"
 #include "app/main_ids.h"
+#include "platform/clock/clock_fake.h"
+#include "platform/clock/time_helpers.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        clock_use_fake(T0, 1000);
+        clock_fake_install(T0, 1000);
     }
 
     // Hosts A (+1.5 s), B (+1.2 s), C (timed out, shift 0.7 kept from an

@@ -16,6 +16,7 @@
 #include "app/timeout_entry.h"
 #include "hostlist/host_table.h"
 #include "platform/clock/clock.h"
+#include "platform/clock/clock_fake.h"
 #include "platform/ui/headless/headless.h"
 #include "tests/common/headless_reading.h"
 #include "tests/common/work_folder.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         headless_reset();
-        clock_use_real();
+        clock_fake_remove();
         initHl();
         mainWin.timeoutMs = DEFAULT_TIMEOUT_MS;
         folder.enter("app");
@@ -37,7 +38,7 @@ protected:
     void TearDown() override
     {
         headless_reset();
-        clock_use_real();
+        clock_fake_remove();
         initHl();
         folder.leave();
     }

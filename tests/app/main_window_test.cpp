@@ -6,6 +6,8 @@
 
 #include "app/main_ids.h"
 #include "app/main_layout.h"
+#include "platform/clock/clock_fake.h"
+#include "platform/clock/time_helpers.h"
 
 namespace {
 
@@ -200,7 +202,7 @@ TEST_F(MainWindowTest, ClockShowsUtcTimeOfTheFakeClock)
     SYSTEMTIME st{2024, 3, 0, 1, 9, 5, 7, 120};
     FILETIME ft;
     ASSERT_TRUE(SystemTimeToFileTime(&st, &ft));
-    clock_use_fake(filetime_to_u64(&ft), 1000);
+    clock_fake_install(filetime_to_u64(&ft), 1000);
     writeHosts(1);
     open();
     EXPECT_FALSE(headless_find_text("UTC", nullptr)) << "the clock is not painted";

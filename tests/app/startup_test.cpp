@@ -11,6 +11,8 @@
 #include "diag/debug_fake.h"
 #include "diag/debug_log.h"
 #include "ntp/address_text.h"
+#include "platform/clock/clock_fake.h"
+#include "platform/clock/time_helpers.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ protected:
         SYSTEMTIME st{2024, 3, 0, 1, 9, 5, 7, 3};
         FILETIME ft;
         SystemTimeToFileTime(&st, &ft);
-        clock_use_fake(filetime_to_u64(&ft), 1000);
+        clock_fake_install(filetime_to_u64(&ft), 1000);
         writeHosts(2);
     }
     void TearDown() override

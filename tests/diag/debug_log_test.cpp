@@ -10,6 +10,8 @@
 
 #include "diag/debug_fake.h"
 #include "diag/debug_log.h"
+#include "platform/clock/clock_fake.h"
+#include "platform/clock/time_helpers.h"
 #include "platform/ui/headless/headless.h"
 #include "tests/common/work_folder.h"
 
@@ -32,7 +34,7 @@ protected:
     {
         headless_reset();
         debug_fake_reset();
-        clock_use_fake(utc_units(13, 5, 9, 347), 1000);
+        clock_fake_install(utc_units(13, 5, 9, 347), 1000);
         folder.enter("debuglog");
     }
 
@@ -40,7 +42,7 @@ protected:
     {
         headless_reset();
         debug_fake_reset();
-        clock_use_real();
+        clock_fake_remove();
         folder.leave();
     }
 

@@ -8,8 +8,10 @@
 #include "ntp/exchange.h"
 
 #include "platform/clock/clock.h"
+#include "platform/clock/clock_fake.h"
 #include "platform/net/winsock.h"
 #include "platform/random/random.h"
+#include "platform/random/random_fake.h"
 #include "tests/common/signal_pester.h"
 #include "tests/sandbox/chronyd.h"
 #include "tests/sandbox/ntpdig.h"
@@ -62,7 +64,7 @@ protected:
     void TearDown() override
     {
         responder_stop(server);
-        clock_use_real();
+        clock_fake_remove();
     }
     void serve(const responder_config &config)
     {
@@ -265,7 +267,7 @@ TEST_F(Exchange, TakesTheClockJustBeforeConnectAndRightAfterTheReply)
     responder_config config = responder_defaults("127.0.0.5");
     config.fixed_transmit = (1700000000ull + 2208988800ull) << 32 | 0x80000000u;
     serve(config);
-    clock_use_fake(116444736000000000ull + 1700000001000ull * 10000u, 0);
+    clock_fake_install(116444736000000000ull + 1700000001000ull * 10000u, 0);
     clock_fake_step_per_read_ms(125);
 
     ntp_result r;
@@ -388,7 +390,7 @@ TEST_F(Exchange, NoRequestWithoutARandomNonce)
 {
     serve(responder_defaults("127.0.0.5"));
     const int descriptors = open_descriptors();
-    random_fail_next();
+    random_fake_fail_next();
     ntp_result r = untouched_result();
     EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), NTPROTO_SEND);
     EXPECT_STREQ(ntproto_error_text(), "cannot get random nonce");

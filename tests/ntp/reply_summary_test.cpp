@@ -8,6 +8,7 @@
 
 #include "ntp/reply_summary.h"
 #include "platform/clock/clock.h"
+#include "platform/clock/clock_fake.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ TEST(ReplySummary, ReferenceTextByStratumAndVersion) {
 
 class Summarize : public ::testing::Test {
 protected:
-    void SetUp() override { clock_use_fake(133000000000000000ull, 1000); }
-    void TearDown() override { clock_use_real(); }
+    void SetUp() override { clock_fake_install(133000000000000000ull, 1000); }
+    void TearDown() override { clock_fake_remove(); }
 };
 
 TEST_F(Summarize, FillsTheResultFieldsOnly) {

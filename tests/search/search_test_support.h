@@ -17,6 +17,7 @@
 #include "ntp/exchange.h"
 #include "ntp/packet.h"
 #include "platform/clock/clock.h"
+#include "platform/clock/clock_fake.h"
 #include "platform/ui/headless/headless.h"
 #include "search/search_engine.h"
 #include "tests/common/headless_reading.h"

@@ -8,6 +8,7 @@
 
 #include "diag/window_font.h"
 #include "ntp/value_text.h"
+#include "platform/clock/clock_fake.h"
 #include "platform/ui/backend.h"
 #include "search/search_engine.h"
 #include "search/search_log.h"
@@ -25,7 +26,7 @@ class SearchWindow : public SearchWindowFixture {
 protected:
     void SetUp() override {
         SearchWindowFixture::SetUp();
-        clock_use_fake(START_TIME, 100000);
+        clock_fake_install(START_TIME, 100000);
         use_fake_hooks();
     }
 
@@ -37,7 +38,7 @@ protected:
         }
         fake_release();
         SearchWindowFixture::TearDown();
-        clock_use_real();
+        clock_fake_remove();
     }
 
     void blockAt(const char *address) {

@@ -3,6 +3,8 @@
 // sets the machine's clock: the real SetSystemTime is only given times it
 // refuses before asking the system.
 #include "platform/clock/clock.h"
+#include "platform/clock/clock_fake.h"
+#include "platform/clock/time_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +133,7 @@ TEST(RealClock, SetSystemTimeRefusesANullTime)
 
 TEST(FakeClockSet, SetSystemTimeRefusesInvalidCalendarTimes)
 {
-    clock_use_fake(0, 0);
+    clock_fake_install(0, 0);
     const SYSTEMTIME bad[] = {make_time(2024, 2, 30, 0, 0, 0, 0), make_time(2023, 13, 1, 0, 0, 0, 0),
                               make_time(2024, 1, 1, 24, 0, 0, 0)};
     for (const SYSTEMTIME &st : bad) {
@@ -140,7 +142,7 @@ TEST(FakeClockSet, SetSystemTimeRefusesInvalidCalendarTimes)
         EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     }
     EXPECT_EQ(clock_fake_set_count(), 0);
-    clock_use_real();
+    clock_fake_remove();
 }
 
 TEST(LastError, IsKeptPerThread)
@@ -158,8 +160,8 @@ TEST(LastError, IsKeptPerThread)
 
 class FakeClock : public ::testing::Test {
 protected:
-    void SetUp() override { clock_use_fake(epoch_1970 + 12345678ull * 10000000u, 4000); }
-    void TearDown() override { clock_use_real(); }
+    void SetUp() override { clock_fake_install(epoch_1970 + 12345678ull * 10000000u, 4000); }
+    void TearDown() override { clock_fake_remove(); }
 };
 
 TEST_F(FakeClock, ServesTheTimeItWasGiven)

@@ -3,6 +3,7 @@
 // failure is reported instead of leaving the buffer as it was.
 #include "platform/random/random.h"
 
+#include "platform/random/random_fake.h"
 #include "tests/common/signal_pester.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(RandomFill, LargeRequestUnderSignalsIsFilledToTheEnd)
 TEST(RandomFill, InjectedFailureIsReportedOnce)
 {
     unsigned char bytes[8] = {};
-    random_fail_next();
+    random_fake_fail_next();
     EXPECT_EQ(random_fill(bytes, sizeof bytes), -1);
     EXPECT_EQ(random_fill(bytes, sizeof bytes), 0);
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/clock/clock_fake.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {
@@ -15,11 +16,11 @@ class MessageLoopTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        clock_use_fake(0, 1000);
+        clock_fake_install(0, 1000);
     }
     void TearDown() override {
         UiTest::TearDown();
-        clock_use_real();
+        clock_fake_remove();
     }
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/clock/clock.h"
+#include "platform/clock/time_helpers.h"
 
 namespace {
 

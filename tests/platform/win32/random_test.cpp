@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/random/random.h"
+#include "platform/random/random_fake.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(WindowsRandomFill, NothingToFillIsDone)
 TEST(WindowsRandomFill, InjectedFailureIsReportedOnce)
 {
     unsigned char bytes[8] = {};
-    random_fail_next();
+    random_fake_fail_next();
     EXPECT_EQ(random_fill(bytes, sizeof bytes), -1);
     EXPECT_EQ(random_fill(bytes, sizeof bytes), 0);
 }
