@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "dialogs/file_chooser.h"
+#include "platform/file/file.h"
 
 char searchLogName[SEARCH_LOG_NAME_SIZE];
 
@@ -48,10 +49,7 @@ void searchLogSetName(const char *path, int deleteOld) {
 
 int searchLogOpenTest(void) {
     std::lock_guard<std::mutex> guard(logLock());
-    FILE *file = fopen(searchLogName, "a");
-    if (file == nullptr) return -1;
-    fclose(file);
-    return 0;
+    return file_append(searchLogName, "", 0).error == 0 ? 0 : -1;
 }
 
 int appendLogLine(const char *line) {
@@ -64,11 +62,7 @@ int appendLogLine(const char *line) {
 
     std::lock_guard<std::mutex> guard(logLock());
     if (sealed) return -1;
-    FILE *file = fopen(searchLogName, "a");
-    if (file == nullptr) return -1;
-    const size_t written = fwrite(text, 1, size, file);
-    const int closed = fclose(file);
-    return written == size && closed == 0 ? 0 : -1;
+    return file_append(searchLogName, text, size).error == 0 ? 0 : -1;
 }
 
 void searchLogSeal(void) {

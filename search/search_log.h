@@ -31,8 +31,10 @@ void searchLogSetName(const char *path, int deleteOld);
 // missing: 0, or -1 when it cannot be opened.
 int searchLogOpenTest(void);
 
-// Appends line and a line break in one write. 0, or -1 when the file cannot
-// be opened or written or the log is sealed (the line is dropped).
+// Appends line and a line break in one write (file_append of platform/file,
+// which takes back a line the disk had room for only in part). 0, or -1 when
+// the file cannot be opened or written or the log is sealed (the line is
+// dropped).
 int appendLogLine(const char *line);
 
 // Takes the log lock for the end of the process: a line being written is

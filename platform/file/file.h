@@ -43,18 +43,12 @@ file_result file_replace(const char *path, const char *text, size_t size);
 // fails cuts the file back to its old length.
 file_result file_append_lines(const char *path, const char *text, size_t size);
 
-// ---- Test hooks --------------------------------------------------------------
-// Points of a write at which a test may make it fail, or end the process to
-// see what an interrupted save leaves.
-enum file_step {
-    FILE_STEP_COPY_HALF_WRITTEN,     // half of text is in the new copy beside the file
-    FILE_STEP_COPY_WRITTEN,          // the copy is whole, about to take the file's place
-    FILE_STEP_REWRITE_HALF_WRITTEN,  // half of text is written over the file in place
-    FILE_STEP_APPEND_HALF_WRITTEN,   // half of text is added to the file
-};
-
-// Once set, hook is called at every step of every write of the process; a
-// result other than 0 makes the write fail there with that error code.
-// nullptr takes the hook away.
-typedef int (*file_step_hook)(file_step step);
-void file_fake_step_hook(file_step_hook hook);
+// Adds the size bytes of text, as they are, after what the file at path
+// holds, creating the file when it is missing; text may be empty, which only
+// makes sure the file can be opened for appending. Unlike file_append_lines
+// it neither looks at the file's last line nor waits for the disk: it is
+// made for a log that gets a line at a time, often. Each call appends at the
+// end of the file as it is then, so calls from several processes do not
+// write over each other; a write that fails half-way cuts the file back to
+// its old length (unless another writer has added to it meanwhile).
+file_result file_append(const char *path, const char *text, size_t size);

@@ -1,6 +1,7 @@
 // platform/file: file replacement, in-place rewriting and appending on POSIX
 // file systems. The only file of the folder that calls the system.
 #include "platform/file/file.h"
+#include "platform/file/file_fake.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -392,6 +393,36 @@ file_result file_append_lines(const char *path, const char *text, size_t size)
         error = errno;
     // Leave no half-written line at the end of the file.
     if (error != 0 && regular && ftruncate(fd, before.st_size) != 0) {
+        // The write error is the one reported.
+    }
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    return error != 0 ? failed(error, FILE_WRITING) : succeeded();
+}
+
+file_result file_append(const char *path, const char *text, size_t size)
+{
+    if (path == nullptr)
+        return failed(EINVAL, FILE_OPENING);
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failed(errno, FILE_OPENING);
+    struct stat before;
+    const bool regular = fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    size_t written = 0;
+    int error = 0;
+    while (written < size && error == 0) {
+        const ssize_t got = write(fd, text + written, size - written);
+        if (got >= 0)
+            written += static_cast<size_t>(got);
+        else if (errno != EINTR)
+            error = errno;
+    }
+    // Leave no half-written line at the end of the file, unless another
+    // writer has added to it meanwhile.
+    struct stat after;
+    if (error != 0 && written > 0 && regular && fstat(fd, &after) == 0 &&
+        after.st_size == before.st_size + static_cast<off_t>(written) && ftruncate(fd, before.st_size) != 0) {
         // The write error is the one reported.
     }
     if (close(fd) != 0 && error == 0)

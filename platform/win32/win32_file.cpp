@@ -8,6 +8,7 @@
 // creation time; a file that does not exist yet is made with MoveFileExA.
 // Symbolic links are not followed by hand: the system's calls decide.
 #include "platform/file/file.h"
+#include "platform/file/file_fake.h"
 
 #include <windows.h>
 
@@ -418,6 +419,53 @@ file_result file_append_lines(const char *path, const char *text, size_t size)
             if (moveTo(cut, before.QuadPart) == 0)
                 SetEndOfFile(cut);
             CloseHandle(cut);
+        }
+    }
+    return error != 0 ? failed(error, FILE_WRITING) : succeeded();
+}
+
+file_result file_append(const char *path, const char *text, size_t size)
+{
+    if (path == nullptr || *path == '\0')
+        return failed(ERROR_INVALID_PARAMETER, FILE_OPENING);
+    if (const DWORD error = readOnlyError(path))
+        return failed(error, FILE_OPENING);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const HANDLE file = CreateFileA(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, share, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failed(GetLastError(), FILE_OPENING);
+    LARGE_INTEGER before{};
+    const bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &before);
+    const std::string lines = withCrLf(text, size);
+    size_t written = 0;
+    DWORD error = 0;
+    while (written < lines.size() && error == 0) {
+        const size_t left = lines.size() - written;
+        DWORD got = 0;
+        if (!WriteFile(file, lines.data() + written, static_cast<DWORD>(left < WRITE_CHUNK ? left : WRITE_CHUNK), &got,
+                       nullptr))
+            error = GetLastError();
+        else if (got == 0)
+            error = ERROR_WRITE_FAULT;
+        written += got;
+    }
+    // Leave no half-written line at the end of the file, unless another
+    // writer has added to it meanwhile; an append-only handle cannot cut, so
+    // a second one does.
+    LARGE_INTEGER after{};
+    const bool cut = error != 0 && written > 0 && regular && GetFileSizeEx(file, &after) &&
+                     after.QuadPart == before.QuadPart + static_cast<int64_t>(written);
+    const DWORD close_error = closeFile(file);
+    if (error == 0)
+        error = close_error;
+    if (cut) {
+        const HANDLE cutter = CreateFileA(path, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                          nullptr);
+        if (cutter != INVALID_HANDLE_VALUE) {
+            if (moveTo(cutter, before.QuadPart) == 0)
+                SetEndOfFile(cutter);
+            CloseHandle(cutter);
         }
     }
     return error != 0 ? failed(error, FILE_WRITING) : succeeded();

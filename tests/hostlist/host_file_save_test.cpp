@@ -15,6 +15,7 @@
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
 #include "platform/file/file.h"
+#include "platform/file/file_fake.h"
 #include "platform/ui/headless/headless.h"
 #include "tests/common/as_nobody.h"
 #include "tests/common/host_entries.h"

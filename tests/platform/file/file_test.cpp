@@ -1,22 +1,26 @@
 // Tests of platform/file beyond what the host file shows: which files beside
 // a replaced file are taken for leftovers of killed saves (only unlocked
-// copies, never a copy that a save under way is writing), and a link to a
-// pipe, which is written and not replaced.
+// copies, never a copy that a save under way is writing), a link to a
+// pipe, which is written and not replaced, and the plain append of a log.
 #include "platform/file/file.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/file/file_fake.h"
 #include "tests/common/work_folder.h"
 
 namespace {
@@ -173,6 +177,62 @@ TEST_F(PlatformFile, APipeBehindALinkIsWrittenNotReplaced)
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(entries(dir), (std::vector<std::string>{"hosts.pipe", "ntphosts.txt"}));
+}
+
+file_result append(const std::string &path, const char *text)
+{
+    return file_append(path.c_str(), text, strlen(text));
+}
+
+TEST_F(PlatformFile, PlainAppendAddsItsTextAsItIs)
+{
+    const struct {
+        const char *before;  // nullptr: no file yet
+        const char *text;
+        const char *after;
+    } cases[] = {
+        {nullptr, "x 1\n", "x 1\n"},
+        {nullptr, "", ""},  // the open test of a log: the file is made, empty
+        {"a 1\n", "x 1\n", "a 1\nx 1\n"},
+        {"a 1", "x 1\n", "a 1x 1\n"},  // an unfinished line is left as it is
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before != nullptr ? c.before : "(no file)");
+        unlink(path.c_str());
+        if (c.before != nullptr)
+            writeFile(path, c.before);
+        const file_result result = append(path, c.text);
+        EXPECT_EQ(result.error, 0);
+        EXPECT_EQ(fileText(path), c.after);
+    }
+}
+
+TEST_F(PlatformFile, PlainAppendToAFolderFailsBeforeWriting)
+{
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    const file_result result = append(path, "x 1\n");
+    EXPECT_EQ(result.error, EISDIR);
+    EXPECT_EQ(result.stage, FILE_OPENING);
+}
+
+// A disk that fills up half-way through a line (here the file size limit of
+// the process) leaves the file as it was, not with half a line at its end.
+TEST_F(PlatformFile, AHalfWrittenPlainAppendIsCutBack)
+{
+    writeFile(path, "a 1\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{6, 6};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const file_result result = append(path, "x 12345\n");
+        _exit(result.error == EFBIG && result.stage == FILE_WRITING ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(fileText(path), "a 1\n");
 }
 
 } // namespace

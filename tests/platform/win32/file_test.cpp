@@ -1,15 +1,18 @@
 // platform/file on Windows: a save replaces an existing file (also one saved
 // before), keeps its attributes, refuses a read-only one, leaves nothing
 // behind when it fails, and writes every line with CR LF; an append finishes
-// an unfinished last line first and cuts a failed one back.
+// an unfinished last line first and cuts a failed one back; the plain append
+// of a log adds its text as it is, with CR LF.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/file/file.h"
+#include "platform/file/file_fake.h"
 
 namespace {
 
@@ -266,6 +269,44 @@ TEST_F(WindowsFileTest, AppendToAReadOnlyFileIsRefused)
     EXPECT_EQ(result.error, ERROR_ACCESS_DENIED);
     EXPECT_EQ(result.stage, FILE_OPENING);
     EXPECT_EQ(read("ntphosts.txt"), "kept\r\n");
+}
+
+TEST_F(WindowsFileTest, PlainAppendAddsItsTextAsItIsWithCrLf)
+{
+    const struct {
+        const char *before;  // nullptr: no file yet
+        const char *text;
+        const char *after;
+    } cases[] = {
+        {nullptr, "x 1\n", "x 1\r\n"},
+        {nullptr, "", ""},  // the open test of a log: the file is made, empty
+        {"a 1\r\n", "x 1\n", "a 1\r\nx 1\r\n"},
+        {"a 1", "x 1\n", "a 1x 1\r\n"},  // an unfinished line is left as it is
+    };
+    for (const auto &c : cases) {
+        DeleteFileA(path("192.0.2.10.txt").c_str());
+        if (c.before)
+            write("192.0.2.10.txt", c.before);
+        const file_result result = file_append(path("192.0.2.10.txt").c_str(), c.text, strlen(c.text));
+        EXPECT_EQ(result.error, 0);
+        EXPECT_EQ(read("192.0.2.10.txt"), c.after) << (c.before ? c.before : "(none)") << " + " << c.text;
+    }
+}
+
+TEST_F(WindowsFileTest, PlainAppendToAFolderOrAReadOnlyFileIsRefused)
+{
+    ASSERT_TRUE(CreateDirectoryA(path("folder.txt").c_str(), nullptr));
+    file_result result = file_append(path("folder.txt").c_str(), "x\n", 2);
+    RemoveDirectoryA(path("folder.txt").c_str());
+    EXPECT_NE(result.error, 0);
+    EXPECT_EQ(result.stage, FILE_OPENING);
+
+    write("192.0.2.10.txt", "kept\r\n");
+    ASSERT_TRUE(SetFileAttributesA(path("192.0.2.10.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    result = file_append(path("192.0.2.10.txt").c_str(), "x\n", 2);
+    EXPECT_EQ(result.error, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(result.stage, FILE_OPENING);
+    EXPECT_EQ(read("192.0.2.10.txt"), "kept\r\n");
 }
 
 }  // namespace
