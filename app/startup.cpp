@@ -18,15 +18,15 @@ const char *findOwnAddress(void)
 {
     static char address[START_ADDRESS_SIZE];
     char name[128] = "";
-    if (wsock::gethostname(name, sizeof name) != 0)
+    if (gethostname(name, sizeof name) != 0)
         return "127.0.0.1";
-    wsock::hostent *entry = wsock::gethostbyname(name);
+    hostent *entry = gethostbyname(name);
     if (!entry || !entry->h_addr_list || !entry->h_addr_list[0])
         return "127.0.0.1";
-    wsock::in_addr in{};
+    in_addr in{};
     size_t length = entry->h_length > 0 ? (size_t)entry->h_length : 0;
     memcpy(&in, entry->h_addr_list[0], length < sizeof in ? length : sizeof in);
-    const char *text = wsock::inet_ntoa(in);
+    const char *text = inet_ntoa(in);
     if (!text)
         return "127.0.0.1";
     size_t textLength = strnlen(text, sizeof address - 1);
@@ -55,8 +55,8 @@ static void setText(char *out, const char *text)
 
 int runTikora(HINSTANCE instance, const char *argumentText, int showState)
 {
-    wsock::WSADATA wsaData;
-    if (wsock::WSAStartup(0x0101, &wsaData) != 0) {
+    WSADATA wsaData;
+    if (WSAStartup(0x0101, &wsaData) != 0) {
         MessageBoxA(nullptr, "winsock error", "Error", MB_ICONWARNING);
         return 1;
     }

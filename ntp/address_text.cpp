@@ -98,7 +98,7 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
             return false;
         host_order |= parts[i] << (24 - 8 * i);
     }
-    *address = wsock::htonl(static_cast<uint32_t>(host_order));
+    *address = htonl(static_cast<uint32_t>(host_order));
     return true;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Process-wide working state of the one exchange that may run at a time.
 uint32_t server_address;
-wsock::sockaddr_in server_socket_address;
+sockaddr_in server_socket_address;
 uint8_t send_buffer[NTP_PACKET_SIZE];
 char receive_buffer[1024];
 char error_text[NTPROTO_ERROR_TEXT_SIZE];
@@ -30,16 +30,16 @@ __attribute__((format(printf, 1, 2))) void set_error(const char *format, ...)
     va_end(args);
 }
 
-int finish(wsock::SOCKET s, int code)
+int finish(SOCKET s, int code)
 {
-    if (s != wsock::INVALID_SOCKET)
-        wsock::closesocket(s);
+    if (s != INVALID_SOCKET)
+        closesocket(s);
     return code;
 }
 
 int receive_failure(int wsa_error)
 {
-    if (wsa_error == wsock::WSAECONNRESET)
+    if (wsa_error == WSAECONNRESET)
         set_error("recv: Connection reset by peer.");
     else
         set_error("recv: WSAerr=%d,Winerr=%d", wsa_error, static_cast<int>(GetLastError()));
@@ -66,7 +66,7 @@ bool make_nonce(uint8_t nonce[NTP_NONCE_SIZE])
 // start, so no stream of datagrams can make it longer. The socket is
 // non-blocking, so a readiness without data (which poll may report) also
 // just sends us back to the wait with the time left.
-int wait_for_reply(wsock::SOCKET s, const uint8_t nonce[NTP_NONCE_SIZE], int timeout_ms, int *code)
+int wait_for_reply(SOCKET s, const uint8_t nonce[NTP_NONCE_SIZE], int timeout_ms, int *code)
 {
     const DWORD start = timeGetTime();
     int left = timeout_ms > 0 ? timeout_ms : 0;
@@ -74,29 +74,29 @@ int wait_for_reply(wsock::SOCKET s, const uint8_t nonce[NTP_NONCE_SIZE], int tim
     // reply: a broken server is told apart from a silent one.
     int short_length = -1;
     for (;;) {
-        wsock::fd_set readable;
-        wsock::fd_set_clear(&readable);
-        wsock::fd_set_add(s, &readable);
-        const wsock::timeval tv = {left / 1000, (left % 1000) * 1000L};
-        const int ready = wsock::select(0, &readable, nullptr, nullptr, &tv);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(s, &readable);
+        timeval tv = {left / 1000, (left % 1000) * 1000L};
+        const int ready = select(0, &readable, nullptr, nullptr, &tv);
         if (ready == 0)
             break;
         if (ready < 0) {
-            *code = receive_failure(wsock::WSAGetLastError());
+            *code = receive_failure(WSAGetLastError());
             return -1;
         }
-        if (wsock::__WSAFDIsSet(s, &readable)) {
-            const int got = wsock::recv(s, receive_buffer, sizeof receive_buffer, 0);
+        if (FD_ISSET(s, &readable)) {
+            const int got = recv(s, receive_buffer, sizeof receive_buffer, 0);
             if (got >= 0) {
                 if (ntp_reply_answers(reinterpret_cast<const uint8_t *>(receive_buffer), got, nonce))
                     return got;
                 if (got < NTP_PACKET_SIZE)
                     short_length = got;
             } else {
-                const int err = wsock::WSAGetLastError();
+                const int err = WSAGetLastError();
                 // A datagram larger than the buffer is no reply to a 48-byte
                 // request either: dropped like the rest.
-                if (err != wsock::WSAEWOULDBLOCK && err != wsock::WSAEMSGSIZE) {
+                if (err != WSAEWOULDBLOCK && err != WSAEMSGSIZE) {
                     *code = receive_failure(err);
                     return -1;
                 }
@@ -134,33 +134,33 @@ int ntproto(const char *address_text, ntp_result *result, int timeout_ms)
     // refuses; the exchange goes on and fails there.
     textToAddr(address_text, &server_address);
 
-    const wsock::SOCKET s = wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0);
-    wsock::u_long non_blocking = 1;
-    if (s == wsock::INVALID_SOCKET || wsock::ioctlsocket(s, wsock::FIONBIO, &non_blocking) != 0) {
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    u_long non_blocking = 1;
+    if (s == INVALID_SOCKET || ioctlsocket(s, FIONBIO, &non_blocking) != 0) {
         set_error("cannot get s-socket");
         return finish(s, NTPROTO_NO_SOCKET);
     }
 
     memset(&server_socket_address, 0, sizeof server_socket_address);
-    server_socket_address.sin_family = wsock::AF_INET;
-    server_socket_address.sin_port = wsock::htons(123);
+    server_socket_address.sin_family = AF_INET;
+    server_socket_address.sin_port = htons(123);
     server_socket_address.sin_addr.s_addr = server_address;
 
     own_host_name[0] = '\0';
-    if (wsock::gethostname(own_host_name, sizeof own_host_name) != 0)
+    if (gethostname(own_host_name, sizeof own_host_name) != 0)
         own_host_name[0] = '\0';
-    if (own_host_name[0] == '\0' || !wsock::gethostbyname(own_host_name)) {
+    if (own_host_name[0] == '\0' || !gethostbyname(own_host_name)) {
         set_error("error in gethostbyname(%s)", own_host_name);
         return finish(s, NTPROTO_NO_OWN_NAME);
     }
 
     const double t1 = pc_seconds();
-    if (wsock::connect(s, reinterpret_cast<const wsock::sockaddr *>(&server_socket_address),
+    if (connect(s, reinterpret_cast<const sockaddr *>(&server_socket_address),
                        sizeof server_socket_address) != 0) {
         set_error("error in connect");
         return finish(s, NTPROTO_CONNECT);
     }
-    if (wsock::send(s, reinterpret_cast<const char *>(send_buffer), sizeof send_buffer, 0) < 0) {
+    if (send(s, reinterpret_cast<const char *>(send_buffer), sizeof send_buffer, 0) < 0) {
         set_error("fatal error has occured in send");
         return finish(s, NTPROTO_SEND);
     }

@@ -40,7 +40,7 @@ char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out
         snprintf(out, NTP_REFERENCE_TEXT_SIZE, "%s", code);
     } else if (stratum <= 15) {
         // The identifier's bytes in wire order are the address in network order.
-        if (version == 3) addrToText(wsock::htonl(refid), out);
+        if (version == 3) addrToText(htonl(refid), out);
     } else {
         snprintf(out, NTP_REFERENCE_TEXT_SIZE, "Reserved st:%u ", stratum);
     }

@@ -51,15 +51,15 @@ name_request *sending_here = nullptr;
 uint64_t pending_generation[HL_TABLE_SIZE];
 
 void resolveName(name_request *request) {
-    const wsock::hostent *host = wsock::gethostbyname(request->name);
+    const hostent *host = gethostbyname(request->name);
     if (host != nullptr && host->h_addr_list != nullptr && host->h_addr_list[0] != nullptr) {
         uint32_t address;
         memcpy(&address, host->h_addr_list[0], sizeof address);
         addrToText(address, request->address);
         request->error = 0;
     } else {
-        request->error = wsock::WSAGetLastError();
-        if (request->error == 0) request->error = wsock::WSANO_DATA;
+        request->error = WSAGetLastError();
+        if (request->error == 0) request->error = WSANO_DATA;
     }
 }
 
@@ -80,11 +80,11 @@ void addressWorker(address_request *request) {
     uint32_t address = 0;
     textToAddr(request->text, &address);
     char answer[HL_NAME_SIZE];
-    const wsock::hostent *host = wsock::gethostbyaddr(reinterpret_cast<const char *>(&address), 4, wsock::AF_INET);
+    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(&address), 4, AF_INET);
     if (host != nullptr && host->h_name != nullptr)
         snprintf(answer, sizeof answer, "%.255s", host->h_name);
     else
-        snprintf(answer, sizeof answer, "-Error:%d", wsock::WSAGetLastError());
+        snprintf(answer, sizeof answer, "-Error:%d", WSAGetLastError());
     SendMessageA(request->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer));
     delete request;
 }
@@ -126,7 +126,7 @@ resolve_start startResolveName(int index, HWND window, int page_top) {
         delete request;
     }
     // No worker: the look-up failed, as one that may succeed later does.
-    asked.error = wsock::WSATRY_AGAIN;
+    asked.error = WSATRY_AGAIN;
     name_request *outer = sending_here;
     sending_here = &asked;
     SendMessageA(window, WM_RESOLVE_FAILED, static_cast<WPARAM>(index), page_top);
@@ -159,7 +159,7 @@ int startResolveAddr(const char *text, HWND window) {
         delete request;
     }
     char answer[32];
-    snprintf(answer, sizeof answer, "-Error:%d", wsock::WSATRY_AGAIN);
+    snprintf(answer, sizeof answer, "-Error:%d", WSATRY_AGAIN);
     SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer));
     return -1;
 }

@@ -187,7 +187,7 @@ char *reverseName(const char *address, char *name, size_t size) {
     if (name == nullptr || size == 0) return name;
     uint32_t binary = 0;
     textToAddr(address, &binary);
-    const wsock::hostent *host = wsock::gethostbyaddr(reinterpret_cast<const char *>(&binary), 4, wsock::AF_INET);
+    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(&binary), 4, AF_INET);
     const char *found = host != nullptr && host->h_name != nullptr ? host->h_name : address;
     snprintf(name, size, "%s", found != nullptr ? found : "");
     return name;

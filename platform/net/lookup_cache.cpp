@@ -1,6 +1,7 @@
 // platform/net/lookup_cache: the kept answer of the last name look-up and the
 // stamp of the files it was got from.
 #include "platform/net/lookup_cache.h"
+#include "platform/net/net_fake.h"
 
 #include <sys/stat.h>
 
@@ -146,4 +147,4 @@ void lookup_cached(const char *name, lookup_answer *answer, void (*lookup)(const
     c.answer = *answer;
 }
 
-int lookup_cache_hits(void) { return hits.load(); }
+int net_fake_lookup_hits(void) { return hits.load(); }

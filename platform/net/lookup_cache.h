@@ -35,6 +35,3 @@ struct lookup_answer {
 // holds, else lookup(name, answer) (the real look-up), which is then kept
 // when it may be. Safe from several threads at once.
 void lookup_cached(const char *name, lookup_answer *answer, void (*lookup)(const char *, lookup_answer *));
-
-// For tests: answers handed out again without a look-up so far.
-int lookup_cache_hits(void);

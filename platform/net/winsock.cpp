@@ -2,14 +2,13 @@
 // checks, error numbers, per-thread look-up results and failure injection.
 #include "platform/net/winsock.h"
 
+#include "platform/net/net_fake.h"
 #include "platform/net/posix_socket.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-namespace wsock {
 
 namespace {
 
@@ -76,6 +75,13 @@ bool unusable_buffer(const char *buf, int len)
     return true;
 }
 
+// The descriptor a socket stands for; -1 (which every call refuses as not a
+// socket) for a value no descriptor has, such as INVALID_SOCKET.
+int descriptor(SOCKET s)
+{
+    return s <= static_cast<SOCKET>(INT32_MAX) ? static_cast<int>(s) : -1;
+}
+
 int byte_count_or_error(long n)
 {
     return n < 0 ? fail_with_errno() : static_cast<int>(n);
@@ -87,13 +93,13 @@ struct lookup_storage {
     hostent entry;
     char name[NAME_SIZE];
     char *aliases[1];
-    u_long addresses[MAX_ADDRESSES];
+    uint32_t addresses[MAX_ADDRESSES];
     char *address_list[MAX_ADDRESSES + 1];
 };
 thread_local lookup_storage lookup;
 thread_local char ntoa_text[16];
 
-hostent *fill_hostent(const u_long *addresses, int count)
+hostent *fill_hostent(const uint32_t *addresses, int count)
 {
     lookup_storage &l = lookup;
     l.aliases[0] = nullptr;
@@ -112,7 +118,7 @@ hostent *fill_hostent(const u_long *addresses, int count)
 
 }  // namespace
 
-void net_fail_next(net_call call, int wsa_error) { injected[call].store(wsa_error); }
+void net_fake_fail_next(net_call call, int wsa_error) { injected[call].store(wsa_error); }
 
 int WSAStartup(WORD version_requested, WSADATA *data)
 {
@@ -156,7 +162,7 @@ SOCKET socket(int af, int type, int protocol)
         fail_with_errno();
         return INVALID_SOCKET;
     }
-    return fd;
+    return static_cast<SOCKET>(fd);
 }
 
 int connect(SOCKET s, const sockaddr *name, int namelen)
@@ -177,7 +183,7 @@ int connect(SOCKET s, const sockaddr *name, int namelen)
         WSASetLastError(WSAEADDRNOTAVAIL);
         return SOCKET_ERROR;
     }
-    if (posix_connect_ipv4(s, sa.sin_addr.s_addr, sa.sin_port) != 0) {
+    if (posix_connect_ipv4(descriptor(s), sa.sin_addr.s_addr, sa.sin_port) != 0) {
         WSASetLastError(errno == ECONNREFUSED ? WSAECONNREFUSED : wsa_error_of(errno));
         return SOCKET_ERROR;
     }
@@ -188,19 +194,19 @@ int send(SOCKET s, const char *buf, int len, int flags)
 {
     if (injected_failure(NET_SEND) || unusable_buffer(buf, len))
         return SOCKET_ERROR;
-    return byte_count_or_error(posix_send(s, buf, static_cast<unsigned long>(len), flags));
+    return byte_count_or_error(posix_send(descriptor(s), buf, static_cast<unsigned long>(len), flags));
 }
 
 int recv(SOCKET s, char *buf, int len, int flags)
 {
     if (injected_failure(NET_RECV) || unusable_buffer(buf, len))
         return SOCKET_ERROR;
-    return byte_count_or_error(posix_recv(s, buf, static_cast<unsigned long>(len), flags));
+    return byte_count_or_error(posix_recv(descriptor(s), buf, static_cast<unsigned long>(len), flags));
 }
 
 int closesocket(SOCKET s)
 {
-    return posix_close(s) != 0 ? fail_with_errno() : 0;
+    return posix_close(descriptor(s)) != 0 ? fail_with_errno() : 0;
 }
 
 int ioctlsocket(SOCKET s, long cmd, u_long *argp)
@@ -209,30 +215,34 @@ int ioctlsocket(SOCKET s, long cmd, u_long *argp)
         WSASetLastError(argp ? WSAEINVAL : WSAEFAULT);
         return SOCKET_ERROR;
     }
-    return posix_set_nonblocking(s, *argp != 0) != 0 ? fail_with_errno() : 0;
+    return posix_set_nonblocking(descriptor(s), *argp != 0) != 0 ? fail_with_errno() : 0;
 }
 
-int select(int, fd_set *readfds, fd_set *writefds, fd_set *exceptfds, const timeval *timeout)
+int select(int, fd_set *readfds, fd_set *writefds, fd_set *exceptfds, timeval *timeout)
 {
     if (injected_failure(NET_SELECT))
         return SOCKET_ERROR;
     fd_set *sets[3] = {readfds, writefds, exceptfds};
-    posix_wait_item items[3 * FD_SET_CAPACITY];
+    posix_wait_item items[3 * FD_SETSIZE];
     int count = 0;
     for (int k = 0; k < 3; k++) {
         if (!sets[k])
             continue;
-        if (sets[k]->fd_count > FD_SET_CAPACITY) {
+        if (sets[k]->fd_count > FD_SETSIZE) {
             WSASetLastError(WSAEINVAL);
             return SOCKET_ERROR;
         }
         for (u_int i = 0; i < sets[k]->fd_count; i++) {
-            const SOCKET s = sets[k]->fd_array[i];
+            const int fd = descriptor(sets[k]->fd_array[i]);
+            if (fd < 0) {
+                WSASetLastError(WSAENOTSOCK);
+                return SOCKET_ERROR;
+            }
             int at = 0;
-            while (at < count && items[at].fd != s)
+            while (at < count && items[at].fd != fd)
                 at++;
             if (at == count)
-                items[count++] = posix_wait_item{s, false, false, false, false, false, false, false};
+                items[count++] = posix_wait_item{fd, false, false, false, false, false, false, false};
             (k == 0 ? items[at].want_read : k == 1 ? items[at].want_write : items[at].want_except) = true;
         }
     }
@@ -258,7 +268,7 @@ int select(int, fd_set *readfds, fd_set *writefds, fd_set *exceptfds, const time
         for (u_int i = 0; i < sets[k]->fd_count; i++) {
             const SOCKET s = sets[k]->fd_array[i];
             int at = 0;
-            while (items[at].fd != s)
+            while (items[at].fd != descriptor(s))
                 at++;
             const bool ready_here = k == 0 ? items[at].readable : k == 1 ? items[at].writable : items[at].excepted;
             if (ready_here)
@@ -271,7 +281,7 @@ int select(int, fd_set *readfds, fd_set *writefds, fd_set *exceptfds, const time
 
 int __WSAFDIsSet(SOCKET s, fd_set *set)
 {
-    for (u_int i = 0; set && i < set->fd_count && i < FD_SET_CAPACITY; i++)
+    for (u_int i = 0; set && i < set->fd_count && i < FD_SETSIZE; i++)
         if (set->fd_array[i] == s)
             return 1;
     return 0;
@@ -302,7 +312,7 @@ hostent *gethostbyname(const char *name)
         WSASetLastError(WSAEFAULT);
         return nullptr;
     }
-    u_long found[MAX_ADDRESSES];
+    uint32_t found[MAX_ADDRESSES];
     int count = 0;
     const int err = posix_lookup_name(name, found, MAX_ADDRESSES, &count, lookup.name, sizeof lookup.name);
     if (err != 0) {
@@ -322,7 +332,7 @@ hostent *gethostbyaddr(const char *addr, int len, int type)
         WSASetLastError(WSAEAFNOSUPPORT);
         return nullptr;
     }
-    u_long address;
+    uint32_t address;
     memcpy(&address, addr, 4);
     const int err = posix_lookup_address(address, lookup.name, sizeof lookup.name);
     if (err != 0) {
@@ -347,4 +357,3 @@ char *inet_ntoa(in_addr in)
     return ntoa_text;
 }
 
-}  // namespace wsock

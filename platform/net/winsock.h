@@ -1,82 +1,108 @@
 // platform/net: the WinSock 1.1 calls the program makes — sockets, the wait
 // for a readable socket, name look-ups and address texts — with WinSock's
-// numbers, over POSIX sockets.
+// names, types, constants and error numbers, over POSIX sockets. Code written
+// exactly as for the real WinSock compiles against this header on Linux and
+// against <winsock.h> on Windows (platform/win32/include/platform/net).
 //
-// Everything lives in namespace wsock. Our names (socket, connect, send,
-// recv, select, fd_set, timeval, hostent, htons, gethostname ...) are the
-// same as POSIX ones that the C library declares globally, and some of them
-// arrive unasked through common headers (<unistd.h> brings gethostname,
-// <sys/types.h> brings select, fd_set and the FD_* macros). Inside the
-// namespace they never clash or silently overload; callers write
-// wsock::socket(...). Do not include the system's socket headers
-// (<sys/socket.h>, <netinet/in.h>, <arpa/inet.h>, <netdb.h>) in a file that
-// includes this one: their macros (AF_INET, htons ...) would rewrite ours.
-// The implementation keeps them apart the same way: posix_socket.cpp alone
-// includes the system headers and offers the plain posix_* calls of
-// platform/net/posix_socket.h.
+// Why some names are macros
+//   The C library already declares a few of WinSock's names, differently,
+//   in headers that every C++ file pulls in: <sys/select.h> (through
+//   <cstdlib>) brings select, fd_set, the FD_* macros and struct timeval;
+//   <unistd.h> (through <thread>) brings gethostname(char *, size_t); and
+//   <sys/types.h> brings u_char .. u_long. A second declaration beside
+//   those would either not compile or, worse, lose to the C library's in
+//   overload resolution: gethostname(buffer, sizeof buffer) passes a size_t
+//   and would silently call the C library. So this header includes those
+//   system headers first (their include guards keep them from being read
+//   again) and then maps each colliding name onto ours with a macro:
+//       fd_set -> tikora_fd_set, select -> tikora_select,
+//       gethostname -> tikora_gethostname, FD_SETSIZE / FD_ZERO / FD_SET /
+//       FD_ISSET redefined (FD_CLR taken away: nothing here needs it).
+//   Every use of these names after this header is ours; none can reach the
+//   C library. Where the C library's type is already WinSock's, it stays:
+//   u_char, u_short, u_int and u_long are the same typedefs in both, and
+//   struct timeval holds two longs on Linux as on Windows (checked below).
+//   The other names (socket, connect, send, recv, hostent, in_addr,
+//   sockaddr_in, htons ...) come only from the system's socket headers,
+//   which no file that includes this one may include: mixing them fails to
+//   compile. posix_socket.cpp alone includes those and offers the plain
+//   posix_* calls of posix_socket.h that winsock.cpp builds on. WinSock's
+//   constants (AF_INET, SOCKET_ERROR, WSAECONNRESET ...) are macros here as
+//   they are there.
+//
+// Where Linux cannot have Windows' types: Windows' 32-bit unsigned long
+// (ULONG) inside in_addr is uint32_t here, so that in_addr and sockaddr_in
+// keep their sizes; u_long itself is unsigned long as on Windows, and the
+// calls that take or give one (htonl, inet_addr, ioctlsocket) use its low 32
+// bits for an address.
 //
 // Error numbers go to the thread's last error (GetLastError of
 // platform/clock), which WSAGetLastError reads, as on the system this API
-// comes from. WSAStartup is accepted but not required.
+// comes from. WSAStartup is accepted but not required. Test hooks are in
+// platform/net/net_fake.h.
 #pragma once
 
-#include "platform/clock/clock.h"
+#include <sys/types.h>
+#include <sys/select.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
-namespace wsock {
+#include "platform/clock/clock.h"
 
-typedef int SOCKET;  // a POSIX descriptor
-typedef uint8_t u_char;
-typedef uint16_t u_short;
-typedef uint32_t u_int;
-typedef uint32_t u_long;
+typedef uintptr_t SOCKET;  // a POSIX descriptor, in WinSock's unsigned type of pointer size
+typedef unsigned char u_char;
+typedef unsigned short u_short;
+typedef unsigned int u_int;
+typedef unsigned long u_long;
 
-constexpr SOCKET INVALID_SOCKET = -1;
-constexpr int SOCKET_ERROR = -1;
+static_assert(std::is_same_v<decltype(timeval::tv_sec), long> && std::is_same_v<decltype(timeval::tv_usec), long>,
+              "WinSock's timeval holds two longs");
 
-constexpr int AF_UNSPEC = 0;
-constexpr int AF_INET = 2;
-constexpr int SOCK_STREAM = 1;
-constexpr int SOCK_DGRAM = 2;
-constexpr int IPPROTO_UDP = 17;
-constexpr u_long INADDR_ANY = 0x00000000u;
-constexpr u_long INADDR_NONE = 0xFFFFFFFFu;
-constexpr long FIONBIO = static_cast<long>(0x8004667Eu);
+#define INVALID_SOCKET ((SOCKET)(~0))
+#define SOCKET_ERROR (-1)
+
+#define AF_UNSPEC 0
+#define AF_INET 2
+#define SOCK_STREAM 1
+#define SOCK_DGRAM 2
+#define IPPROTO_UDP 17
+#define INADDR_ANY ((u_long)0x00000000)
+#define INADDR_NONE ((u_long)0xffffffff)
+#define FIONBIO ((long)0x8004667Eu)
 
 // WinSock error numbers.
-enum : int {
-    WSAEINTR = 10004,
-    WSAEBADF = 10009,
-    WSAEACCES = 10013,
-    WSAEFAULT = 10014,
-    WSAEINVAL = 10022,
-    WSAEMFILE = 10024,
-    WSAEWOULDBLOCK = 10035,
-    WSAENOTSOCK = 10038,
-    WSAEMSGSIZE = 10040,
-    WSAEPROTONOSUPPORT = 10043,
-    WSAESOCKTNOSUPPORT = 10044,
-    WSAEOPNOTSUPP = 10045,
-    WSAEAFNOSUPPORT = 10047,
-    WSAEADDRINUSE = 10048,
-    WSAEADDRNOTAVAIL = 10049,
-    WSAENETDOWN = 10050,
-    WSAENETUNREACH = 10051,
-    WSAECONNRESET = 10054,
-    WSAENOBUFS = 10055,
-    WSAEISCONN = 10056,
-    WSAENOTCONN = 10057,
-    WSAETIMEDOUT = 10060,
-    WSAECONNREFUSED = 10061,
-    WSAEHOSTUNREACH = 10065,
-    WSAVERNOTSUPPORTED = 10092,
-    WSAHOST_NOT_FOUND = 11001,
-    WSATRY_AGAIN = 11002,
-    WSANO_RECOVERY = 11003,
-    WSANO_DATA = 11004,
-};
+#define WSAEINTR 10004
+#define WSAEBADF 10009
+#define WSAEACCES 10013
+#define WSAEFAULT 10014
+#define WSAEINVAL 10022
+#define WSAEMFILE 10024
+#define WSAEWOULDBLOCK 10035
+#define WSAENOTSOCK 10038
+#define WSAEMSGSIZE 10040
+#define WSAEPROTONOSUPPORT 10043
+#define WSAESOCKTNOSUPPORT 10044
+#define WSAEOPNOTSUPP 10045
+#define WSAEAFNOSUPPORT 10047
+#define WSAEADDRINUSE 10048
+#define WSAEADDRNOTAVAIL 10049
+#define WSAENETDOWN 10050
+#define WSAENETUNREACH 10051
+#define WSAECONNRESET 10054
+#define WSAENOBUFS 10055
+#define WSAEISCONN 10056
+#define WSAENOTCONN 10057
+#define WSAETIMEDOUT 10060
+#define WSAECONNREFUSED 10061
+#define WSAEHOSTUNREACH 10065
+#define WSAVERNOTSUPPORTED 10092
+#define WSAHOST_NOT_FOUND 11001
+#define WSATRY_AGAIN 11002
+#define WSANO_RECOVERY 11003
+#define WSANO_DATA 11004
 
 struct WSADATA {
     WORD wVersion;
@@ -89,7 +115,7 @@ struct WSADATA {
 };
 
 struct in_addr {
-    u_long s_addr;  // network byte order
+    uint32_t s_addr;  // network byte order
 };
 
 struct sockaddr {
@@ -113,30 +139,33 @@ struct hostent {
     char **h_addr_list;  // addresses in network byte order, null-terminated
 };
 
-struct timeval {
-    long tv_sec;
-    long tv_usec;
-};
-
 // A set of sockets in the WinSock layout: a count and an array. It has no
 // limit on descriptor values (select is built on poll), only on how many
 // sockets one set holds.
-enum { FD_SET_CAPACITY = 64 };
-struct fd_set {
+#undef FD_SETSIZE
+#define FD_SETSIZE 64
+#define fd_set tikora_fd_set
+struct tikora_fd_set {
     u_int fd_count;
-    SOCKET fd_array[FD_SET_CAPACITY];
+    SOCKET fd_array[FD_SETSIZE];
 };
 
-inline void fd_set_clear(fd_set *set) { set->fd_count = 0; }
+#undef FD_CLR
+#undef FD_ZERO
+#undef FD_SET
+#undef FD_ISSET
+#define FD_ZERO(set) (((fd_set *)(set))->fd_count = 0)
 // Adds s once; a full set stays as it is.
-inline void fd_set_add(SOCKET s, fd_set *set)
-{
-    for (u_int i = 0; i < set->fd_count; i++)
-        if (set->fd_array[i] == s)
-            return;
-    if (set->fd_count < FD_SET_CAPACITY)
-        set->fd_array[set->fd_count++] = s;
-}
+#define FD_SET(s, set)                                                                                         \
+    do {                                                                                                       \
+        fd_set *fd_set_to_ = (fd_set *)(set);                                                                  \
+        u_int fd_set_at_ = 0;                                                                                  \
+        while (fd_set_at_ < fd_set_to_->fd_count && fd_set_to_->fd_array[fd_set_at_] != (SOCKET)(s))           \
+            fd_set_at_++;                                                                                      \
+        if (fd_set_at_ == fd_set_to_->fd_count && fd_set_to_->fd_count < FD_SETSIZE)                           \
+            fd_set_to_->fd_array[fd_set_to_->fd_count++] = (SOCKET)(s);                                        \
+    } while (0)
+#define FD_ISSET(s, set) __WSAFDIsSet((SOCKET)(s), (fd_set *)(set))
 
 int WSAStartup(WORD version_requested, WSADATA *data);
 int WSACleanup(void);
@@ -162,11 +191,13 @@ int ioctlsocket(SOCKET s, long cmd, u_long *argp);
 // data; the sets are cut down to those. nfds is ignored. A null timeout
 // waits without end. A signal does not end the wait: it goes on with the
 // time that is left. Returns how many sockets are ready, 0 on timeout.
-int select(int nfds, fd_set *readfds, fd_set *writefds, fd_set *exceptfds, const timeval *timeout);
+#define select tikora_select
+int select(int nfds, fd_set *readfds, fd_set *writefds, fd_set *exceptfds, timeval *timeout);
 // Non-zero when s is in the set (what FD_ISSET asks).
 int __WSAFDIsSet(SOCKET s, fd_set *set);
 
 // The host name, NUL-terminated; WSAEFAULT when namelen cannot hold it.
+#define gethostname tikora_gethostname
 int gethostname(char *name, int namelen);
 // Look-ups through the system's resolver (getaddrinfo / getnameinfo), IPv4
 // only. The result lives in storage of the calling thread, overwritten by
@@ -187,19 +218,12 @@ constexpr u_short htons(u_short v)
     return std::endian::native == std::endian::big ? v : static_cast<u_short>(v << 8 | v >> 8);
 }
 constexpr u_short ntohs(u_short v) { return htons(v); }
+// Of an address's 32 bits.
 constexpr u_long htonl(u_long v)
 {
+    const uint32_t low = static_cast<uint32_t>(v);
     return std::endian::native == std::endian::big
-               ? v
-               : (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+               ? low
+               : (low >> 24) | ((low >> 8) & 0xFF00u) | ((low << 8) & 0xFF0000u) | (low << 24);
 }
 constexpr u_long ntohl(u_long v) { return htonl(v); }
-
-// ---- Failure injection for tests -------------------------------------------
-// The next call of the named function on any thread fails with the given
-// WinSock error without reaching the system. Lets tests reach failures the
-// loopback network never shows (a refused socket, a failing send or wait).
-enum net_call { NET_SOCKET, NET_GETHOSTNAME, NET_CONNECT, NET_SEND, NET_SELECT, NET_RECV, NET_CALL_COUNT };
-void net_fail_next(net_call call, int wsa_error);
-
-}  // namespace wsock

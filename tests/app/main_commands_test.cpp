@@ -19,6 +19,7 @@
 #include "explain/explain_window.h"
 #include "hostlist/host_file.h"
 #include "ntp/resolve_workers.h"
+#include "platform/net/net_fake.h"
 #include "platform/net/winsock.h"
 #include "support/thread_fake.h"
 #include "tests/common/test_window.h"
@@ -450,7 +451,7 @@ TEST_F(MainCommandsTest, FailedCheckShowsItsBoxAndTheRow)
 {
     writeFile("ntphosts.txt", "a.test 0 192.0.2.1 20 0.5 4 2 GPS\n");
     open();
-    wsock::net_fail_next(wsock::NET_SOCKET, 10055);
+    net_fake_fail_next(NET_SOCKET, 10055);
     click(ID_ROW_CHECK + 0);
     headless_box box{};
     ASSERT_TRUE(headless_box_at(0, &box));
@@ -488,7 +489,7 @@ TEST_F(MainCommandsTest, PageChangedDuringTheErrorBoxRefreshesThePage)
             headless_click(child(c.control));
             headless_queue_box_answer(IDOK);
         });
-        wsock::net_fail_next(wsock::NET_SOCKET, 10055);
+        net_fake_fail_next(NET_SOCKET, 10055);
         headless_click(child(ID_ROW_CHECK + 2));
         user.join();
         headless_hold_boxes(false);

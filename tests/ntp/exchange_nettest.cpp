@@ -9,6 +9,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/clock/clock_fake.h"
+#include "platform/net/net_fake.h"
 #include "platform/net/winsock.h"
 #include "platform/random/random.h"
 #include "platform/random/random_fake.h"
@@ -349,7 +350,7 @@ TEST_F(Exchange, NothingGoesToTheUnspecifiedOrBroadcastAddress)
 }
 
 struct InjectedCase {
-    wsock::net_call call;
+    net_call call;
     int error;
     int code;
     const char *text;
@@ -359,21 +360,21 @@ TEST_F(Exchange, FailuresOfTheSystemCallsGiveTheirCodes)
 {
     serve(responder_defaults("127.0.0.5"));
     const InjectedCase cases[] = {
-        {wsock::NET_SOCKET, wsock::WSAEMFILE, NTPROTO_NO_SOCKET, "cannot get s-socket"},
-        {wsock::NET_GETHOSTNAME, wsock::WSAENETDOWN, NTPROTO_NO_OWN_NAME, "error in gethostbyname()"},
-        {wsock::NET_CONNECT, wsock::WSAENETUNREACH, NTPROTO_CONNECT, "error in connect"},
-        {wsock::NET_SEND, wsock::WSAENOBUFS, NTPROTO_SEND, "fatal error has occured in send"},
-        {wsock::NET_SELECT, wsock::WSAENETDOWN, NTPROTO_RECEIVE, "recv: WSAerr=10050,Winerr=10050"},
-        {wsock::NET_RECV, wsock::WSAENOBUFS, NTPROTO_RECEIVE, "recv: WSAerr=10055,Winerr=10055"},
-        {wsock::NET_RECV, wsock::WSAECONNRESET, NTPROTO_RECEIVE, "recv: Connection reset by peer."},
+        {NET_SOCKET, WSAEMFILE, NTPROTO_NO_SOCKET, "cannot get s-socket"},
+        {NET_GETHOSTNAME, WSAENETDOWN, NTPROTO_NO_OWN_NAME, "error in gethostbyname()"},
+        {NET_CONNECT, WSAENETUNREACH, NTPROTO_CONNECT, "error in connect"},
+        {NET_SEND, WSAENOBUFS, NTPROTO_SEND, "fatal error has occured in send"},
+        {NET_SELECT, WSAENETDOWN, NTPROTO_RECEIVE, "recv: WSAerr=10050,Winerr=10050"},
+        {NET_RECV, WSAENOBUFS, NTPROTO_RECEIVE, "recv: WSAerr=10055,Winerr=10055"},
+        {NET_RECV, WSAECONNRESET, NTPROTO_RECEIVE, "recv: Connection reset by peer."},
         // A datagram too large for the buffer is no reply to a 48-byte
         // request: dropped, and the reply behind it is taken.
-        {wsock::NET_RECV, wsock::WSAEMSGSIZE, NTPROTO_OK, "unknown"},
+        {NET_RECV, WSAEMSGSIZE, NTPROTO_OK, "unknown"},
     };
     const int descriptors = open_descriptors();
     for (const InjectedCase &c : cases) {
         SCOPED_TRACE(c.text);
-        wsock::net_fail_next(c.call, c.error);
+        net_fake_fail_next(c.call, c.error);
         ntp_result r = untouched_result();
         EXPECT_EQ(ntproto("127.0.0.5", &r, 1000), c.code);
         EXPECT_STREQ(ntproto_error_text(), c.text);

@@ -59,7 +59,7 @@ TEST_F(ResolveWorkers, NameLookUpReportsItsOutcomeAndFillsTheEntry) {
         int error;
     } cases[] = {
         {SANDBOX_NTP_A, 0, 1025u, "127.0.0.5", 0},
-        {"nowhere.test", 12, 1026u, "Error", wsock::WSAHOST_NOT_FOUND},
+        {"nowhere.test", 12, 1026u, "Error", WSAHOST_NOT_FOUND},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 // alone. Files are changed by mounting test files over them, in the
 // sandbox's own mount namespace.
 #include "platform/net/lookup_cache.h"
+#include "platform/net/net_fake.h"
 #include "platform/net/winsock.h"
 #include "tests/platform/net/net_test_support.h"
 
@@ -72,17 +73,17 @@ struct mounted_over {
 std::string ownName()
 {
     char own[300] = "";
-    wsock::gethostname(own, sizeof own);
+    gethostname(own, sizeof own);
     return own;
 }
 
 // The first address of name, 0 when it does not resolve.
-wsock::u_long addressOf(const char *name)
+uint32_t addressOf(const char *name)
 {
-    const wsock::hostent *h = wsock::gethostbyname(name);
+    const hostent *h = gethostbyname(name);
     if (h == nullptr)
         return 0;
-    wsock::u_long v;
+    uint32_t v;
     memcpy(&v, h->h_addr_list[0], 4);
     return v;
 }
@@ -90,20 +91,20 @@ wsock::u_long addressOf(const char *name)
 // Two look-ups of name in a row; how many of them were handed out again.
 int keptOfTwo(const char *name)
 {
-    const int before = lookup_cache_hits();
+    const int before = net_fake_lookup_hits();
     addressOf(name);
     addressOf(name);
-    return lookup_cache_hits() - before;
+    return net_fake_lookup_hits() - before;
 }
 
 TEST(LookupCache, TheOwnNameIsKeptWhileNothingChanges)
 {
     const std::string own = ownName();
     addressOf(own.c_str());
-    const int before = lookup_cache_hits();
+    const int before = net_fake_lookup_hits();
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(addressOf(own.c_str()), address_of(127, 0, 1, 1));
-    EXPECT_EQ(lookup_cache_hits() - before, 5);
+    EXPECT_EQ(net_fake_lookup_hits() - before, 5);
 }
 
 TEST(LookupCache, AnyChangedFileDropsTheKeptAnswer)
@@ -119,9 +120,9 @@ TEST(LookupCache, AnyChangedFileDropsTheKeptAnswer)
         // The same text, but another file: the answer is got again.
         mounted_over copy(path, fileText(path));
         ASSERT_TRUE(copy.mounted);
-        const int before = lookup_cache_hits();
+        const int before = net_fake_lookup_hits();
         EXPECT_EQ(addressOf(own.c_str()), address_of(127, 0, 1, 1));
-        EXPECT_EQ(lookup_cache_hits(), before);
+        EXPECT_EQ(net_fake_lookup_hits(), before);
     }
 }
 
@@ -138,7 +139,7 @@ TEST(LookupCache, AHostsFileEditedInPlaceGivesTheNewAnswer)
     // A failure is kept too, and ends with the line that answers.
     ASSERT_TRUE(hosts.rewrite(base));
     EXPECT_EQ(keptOfTwo("cache-a.test"), 1);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAHOST_NOT_FOUND);
+    EXPECT_EQ(WSAGetLastError(), WSAHOST_NOT_FOUND);
     ASSERT_TRUE(hosts.rewrite(base + "127.0.3.3 cache-a.test\n"));
     EXPECT_EQ(addressOf("cache-a.test"), address_of(127, 0, 3, 3));
 }
@@ -170,7 +171,7 @@ TEST(LookupCache, SeveralAddressesAreNeverKept)
     mounted_over hosts("/etc/hosts",
                        fileText("/etc/hosts") + "127.0.3.1 multi.test\n127.0.3.2 multi.test\n");
     ASSERT_TRUE(hosts.mounted);
-    const wsock::hostent *h = wsock::gethostbyname("multi.test");
+    const hostent *h = gethostbyname("multi.test");
     ASSERT_NE(h, nullptr);
     ASSERT_NE(h->h_addr_list[1], nullptr);
     EXPECT_EQ(keptOfTwo("multi.test"), 0);

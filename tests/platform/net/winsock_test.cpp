@@ -1,6 +1,7 @@
 // Tests of platform/net that send no packet: byte order, address texts,
 // socket sets, argument checks, the wait (timeouts, signals, high
 // descriptors), the host name and failure injection.
+#include "platform/net/net_fake.h"
 #include "platform/net/winsock.h"
 #include "tests/common/signal_pester.h"
 #include "tests/platform/net/net_test_support.h"
@@ -10,40 +11,42 @@
 #include <chrono>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/utsname.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 
 using namespace std::chrono;
 
 namespace {
 
-wsock::sockaddr_in socket_address(wsock::u_long address)
+sockaddr_in socket_address(u_long address)
 {
-    wsock::sockaddr_in sa;
+    sockaddr_in sa;
     memset(&sa, 0, sizeof sa);
-    sa.sin_family = wsock::AF_INET;
-    sa.sin_port = wsock::htons(123);
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(123);
     sa.sin_addr.s_addr = address;
     return sa;
 }
 
 TEST(ByteOrder, NetworkOrderPutsTheHighByteFirst)
 {
-    const wsock::u_short s = wsock::htons(0x1234);
-    const wsock::u_long l = wsock::htonl(0x12345678u);
+    const u_short s = htons(0x1234);
+    const u_long l = htonl(0x12345678u);
     const unsigned char *sb = reinterpret_cast<const unsigned char *>(&s);
     const unsigned char *lb = reinterpret_cast<const unsigned char *>(&l);
     EXPECT_EQ(sb[0], 0x12);
     EXPECT_EQ(sb[1], 0x34);
     EXPECT_EQ(lb[0], 0x12);
     EXPECT_EQ(lb[3], 0x78);
-    EXPECT_EQ(wsock::ntohl(l), 0x12345678u);
-    EXPECT_EQ(wsock::ntohs(s), 0x1234);
+    EXPECT_EQ(ntohl(l), 0x12345678u);
+    EXPECT_EQ(ntohs(s), 0x1234);
 }
 
 struct AddressCase {
     const char *text;
-    wsock::u_long address;
+    u_long address;
 };
 
 TEST(InetAddr, ConvertsByTheClassicRules)
@@ -56,30 +59,30 @@ TEST(InetAddr, ConvertsByTheClassicRules)
         {"0x7f.0.0.1", address_of(127, 0, 0, 1)},
         {"010.0.0.1", address_of(8, 0, 0, 1)},
         {"0.0.0.0", address_of(0, 0, 0, 0)},
-        {"255.255.255.255", wsock::INADDR_NONE},
-        {"1.2.3.256", wsock::INADDR_NONE},
-        {"1.2.3.4.5", wsock::INADDR_NONE},
-        {"1..2.3", wsock::INADDR_NONE},
-        {"ntp-a.test", wsock::INADDR_NONE},
-        {"", wsock::INADDR_NONE},
-        {nullptr, wsock::INADDR_NONE},
+        {"255.255.255.255", INADDR_NONE},
+        {"1.2.3.256", INADDR_NONE},
+        {"1.2.3.4.5", INADDR_NONE},
+        {"1..2.3", INADDR_NONE},
+        {"ntp-a.test", INADDR_NONE},
+        {"", INADDR_NONE},
+        {nullptr, INADDR_NONE},
     };
     for (const AddressCase &c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
-        EXPECT_EQ(wsock::inet_addr(c.text), c.address);
+        EXPECT_EQ(inet_addr(c.text), c.address);
     }
 }
 
 TEST(InetNtoa, GivesDottedDecimalInABufferOfTheThread)
 {
-    wsock::in_addr a;
+    in_addr a;
     a.s_addr = address_of(192, 168, 10, 200);
-    const char *text = wsock::inet_ntoa(a);
+    const char *text = inet_ntoa(a);
     EXPECT_STREQ(text, "192.168.10.200");
     std::thread other([] {
-        wsock::in_addr b;
+        in_addr b;
         b.s_addr = address_of(1, 2, 3, 4);
-        EXPECT_STREQ(wsock::inet_ntoa(b), "1.2.3.4");
+        EXPECT_STREQ(inet_ntoa(b), "1.2.3.4");
     });
     other.join();
     EXPECT_STREQ(text, "192.168.10.200");
@@ -87,26 +90,41 @@ TEST(InetNtoa, GivesDottedDecimalInABufferOfTheThread)
 
 TEST(SocketSet, HoldsEachSocketOnceUpToItsCapacity)
 {
-    wsock::fd_set set;
-    wsock::fd_set_clear(&set);
-    wsock::fd_set_add(5, &set);
-    wsock::fd_set_add(5, &set);
-    wsock::fd_set_add(2000, &set);
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(5, &set);
+    FD_SET(5, &set);
+    FD_SET(2000, &set);
     EXPECT_EQ(set.fd_count, 2u);
-    EXPECT_TRUE(wsock::__WSAFDIsSet(2000, &set));
-    EXPECT_FALSE(wsock::__WSAFDIsSet(6, &set));
+    EXPECT_TRUE(__WSAFDIsSet(2000, &set));
+    EXPECT_FALSE(__WSAFDIsSet(6, &set));
     for (int s = 0; s < 100; s++)
-        wsock::fd_set_add(s, &set);
-    EXPECT_EQ(set.fd_count, static_cast<wsock::u_int>(wsock::FD_SET_CAPACITY));
+        FD_SET(s, &set);
+    EXPECT_EQ(set.fd_count, static_cast<u_int>(FD_SETSIZE));
+}
+
+// WinSock's socket is an unsigned number of pointer size; a value that is
+// no socket makes the wait fail at once, as WinSock's does.
+TEST(SocketSet, WaitRefusesWhatIsNoSocket)
+{
+    static_assert(std::is_unsigned_v<SOCKET> && sizeof(SOCKET) == sizeof(void *));
+    for (const SOCKET none : {INVALID_SOCKET, static_cast<SOCKET>(INT32_MAX) + 1}) {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(none, &set);
+        timeval tv = {5, 0};
+        EXPECT_EQ(select(0, &set, nullptr, nullptr, &tv), SOCKET_ERROR);
+        EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    }
 }
 
 TEST(Startup, AcceptsVersionOneDotOneAndAbove)
 {
-    wsock::WSADATA data;
-    EXPECT_EQ(wsock::WSAStartup(0x0101, &data), 0);
+    WSADATA data;
+    EXPECT_EQ(WSAStartup(0x0101, &data), 0);
     EXPECT_EQ(data.wVersion, 0x0101);
-    EXPECT_EQ(wsock::WSAStartup(0x0001, &data), wsock::WSAVERNOTSUPPORTED);
-    EXPECT_EQ(wsock::WSACleanup(), 0);
+    EXPECT_EQ(WSAStartup(0x0001, &data), WSAVERNOTSUPPORTED);
+    EXPECT_EQ(WSACleanup(), 0);
 }
 
 struct BadSocketCase {
@@ -116,103 +134,103 @@ struct BadSocketCase {
 TEST(Sockets, RefuseWhatIsNotIpv4)
 {
     const BadSocketCase cases[] = {
-        {23, wsock::SOCK_DGRAM, 0, wsock::WSAEAFNOSUPPORT},
-        {wsock::AF_INET, 3, 0, wsock::WSAESOCKTNOSUPPORT},
-        {wsock::AF_INET, wsock::SOCK_DGRAM, 6, wsock::WSAEPROTONOSUPPORT},
+        {23, SOCK_DGRAM, 0, WSAEAFNOSUPPORT},
+        {AF_INET, 3, 0, WSAESOCKTNOSUPPORT},
+        {AF_INET, SOCK_DGRAM, 6, WSAEPROTONOSUPPORT},
     };
     for (const BadSocketCase &c : cases) {
-        EXPECT_EQ(wsock::socket(c.af, c.type, c.protocol), wsock::INVALID_SOCKET);
-        EXPECT_EQ(wsock::WSAGetLastError(), c.error);
+        EXPECT_EQ(socket(c.af, c.type, c.protocol), INVALID_SOCKET);
+        EXPECT_EQ(WSAGetLastError(), c.error);
         EXPECT_EQ(static_cast<int>(GetLastError()), c.error);
     }
 }
 
 TEST(Sockets, CloseOnceAndReportAClosedOne)
 {
-    const wsock::SOCKET s = wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0);
-    ASSERT_NE(s, wsock::INVALID_SOCKET);
-    EXPECT_EQ(wsock::closesocket(s), 0);
-    EXPECT_EQ(wsock::closesocket(s), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAENOTSOCK);
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_NE(s, INVALID_SOCKET);
+    EXPECT_EQ(closesocket(s), 0);
+    EXPECT_EQ(closesocket(s), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
 }
 
 TEST(Connect, RefusesTheUnspecifiedAndTheBroadcastAddress)
 {
-    const wsock::u_long refused[] = {address_of(0, 0, 0, 0), address_of(255, 255, 255, 255)};
-    for (wsock::u_long address : refused) {
-        const wsock::SOCKET s = wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0);
-        ASSERT_NE(s, wsock::INVALID_SOCKET);
-        const wsock::sockaddr_in sa = socket_address(address);
-        EXPECT_EQ(wsock::connect(s, reinterpret_cast<const wsock::sockaddr *>(&sa), sizeof sa),
-                  wsock::SOCKET_ERROR);
-        EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAEADDRNOTAVAIL);
+    const u_long refused[] = {address_of(0, 0, 0, 0), address_of(255, 255, 255, 255)};
+    for (u_long address : refused) {
+        const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+        ASSERT_NE(s, INVALID_SOCKET);
+        const sockaddr_in sa = socket_address(address);
+        EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr *>(&sa), sizeof sa),
+                  SOCKET_ERROR);
+        EXPECT_EQ(WSAGetLastError(), WSAEADDRNOTAVAIL);
         // Still unconnected: a send has nowhere to go.
-        EXPECT_EQ(wsock::send(s, "x", 1, 0), wsock::SOCKET_ERROR);
-        wsock::closesocket(s);
+        EXPECT_EQ(send(s, "x", 1, 0), SOCKET_ERROR);
+        closesocket(s);
     }
 }
 
 TEST(Connect, ChecksItsArguments)
 {
-    const wsock::SOCKET s = wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0);
-    wsock::sockaddr_in sa = socket_address(address_of(127, 0, 0, 5));
-    EXPECT_EQ(wsock::connect(s, reinterpret_cast<const wsock::sockaddr *>(&sa), 8), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAEFAULT);
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in sa = socket_address(address_of(127, 0, 0, 5));
+    EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr *>(&sa), 8), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
     sa.sin_family = 23;
-    EXPECT_EQ(wsock::connect(s, reinterpret_cast<const wsock::sockaddr *>(&sa), sizeof sa), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAEAFNOSUPPORT);
-    wsock::closesocket(s);
+    EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr *>(&sa), sizeof sa), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEAFNOSUPPORT);
+    closesocket(s);
 }
 
 class Wait : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        s = wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0);
-        ASSERT_NE(s, wsock::INVALID_SOCKET);
+        s = socket(AF_INET, SOCK_DGRAM, 0);
+        ASSERT_NE(s, INVALID_SOCKET);
     }
-    void TearDown() override { wsock::closesocket(s); }
-    wsock::SOCKET s = wsock::INVALID_SOCKET;
+    void TearDown() override { closesocket(s); }
+    SOCKET s = INVALID_SOCKET;
 };
 
 TEST_F(Wait, TimesOutWithAnEmptiedSet)
 {
-    wsock::fd_set readable;
-    wsock::fd_set_clear(&readable);
-    wsock::fd_set_add(s, &readable);
-    const wsock::timeval tv = {0, 30000};
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval tv = {0, 30000};
     const auto start = steady_clock::now();
-    EXPECT_EQ(wsock::select(0, &readable, nullptr, nullptr, &tv), 0);
+    EXPECT_EQ(select(0, &readable, nullptr, nullptr, &tv), 0);
     EXPECT_GE(steady_clock::now() - start, milliseconds(30));
     EXPECT_EQ(readable.fd_count, 0u);
 }
 
 TEST_F(Wait, ReportsAWritableSocketAtOnce)
 {
-    wsock::fd_set readable, writable;
-    wsock::fd_set_clear(&readable);
-    wsock::fd_set_clear(&writable);
-    wsock::fd_set_add(s, &readable);
-    wsock::fd_set_add(s, &writable);
-    const wsock::timeval tv = {5, 0};
-    EXPECT_EQ(wsock::select(0, &readable, &writable, nullptr, &tv), 1);
-    EXPECT_TRUE(wsock::__WSAFDIsSet(s, &writable));
-    EXPECT_FALSE(wsock::__WSAFDIsSet(s, &readable));
+    fd_set readable, writable;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_SET(s, &readable);
+    FD_SET(s, &writable);
+    timeval tv = {5, 0};
+    EXPECT_EQ(select(0, &readable, &writable, nullptr, &tv), 1);
+    EXPECT_TRUE(__WSAFDIsSet(s, &writable));
+    EXPECT_FALSE(__WSAFDIsSet(s, &readable));
 }
 
 TEST_F(Wait, RefusesEmptySetsAndClosedSockets)
 {
-    const wsock::timeval tv = {0, 1000};
-    EXPECT_EQ(wsock::select(0, nullptr, nullptr, nullptr, &tv), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAEINVAL);
+    timeval tv = {0, 1000};
+    EXPECT_EQ(select(0, nullptr, nullptr, nullptr, &tv), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
 
-    const wsock::SOCKET closed = wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0);
-    wsock::closesocket(closed);
-    wsock::fd_set readable;
-    wsock::fd_set_clear(&readable);
-    wsock::fd_set_add(closed, &readable);
-    EXPECT_EQ(wsock::select(0, &readable, nullptr, nullptr, &tv), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAENOTSOCK);
+    const SOCKET closed = socket(AF_INET, SOCK_DGRAM, 0);
+    closesocket(closed);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(closed, &readable);
+    EXPECT_EQ(select(0, &readable, nullptr, nullptr, &tv), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
 }
 
 TEST_F(Wait, HandlesDescriptorsAboveTheSystemSetSize)
@@ -225,14 +243,14 @@ TEST_F(Wait, HandlesDescriptorsAboveTheSystemSetSize)
     }
     const int high = dup2(s, 1500);
     ASSERT_EQ(high, 1500) << "needs a descriptor limit above 1500";
-    wsock::fd_set readable, writable;
-    wsock::fd_set_clear(&readable);
-    wsock::fd_set_clear(&writable);
-    wsock::fd_set_add(high, &readable);
-    wsock::fd_set_add(high, &writable);
-    const wsock::timeval tv = {1, 0};
-    EXPECT_EQ(wsock::select(0, &readable, &writable, nullptr, &tv), 1);
-    EXPECT_TRUE(wsock::__WSAFDIsSet(high, &writable));
+    fd_set readable, writable;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_SET(high, &readable);
+    FD_SET(high, &writable);
+    timeval tv = {1, 0};
+    EXPECT_EQ(select(0, &readable, &writable, nullptr, &tv), 1);
+    EXPECT_TRUE(__WSAFDIsSet(high, &writable));
     close(high);
 }
 
@@ -240,12 +258,12 @@ TEST_F(Wait, GoesOnWithTheTimeLeftWhenASignalArrives)
 {
     signal_pester pester;
     startPester(&pester, 10);
-    wsock::fd_set readable;
-    wsock::fd_set_clear(&readable);
-    wsock::fd_set_add(s, &readable);
-    const wsock::timeval tv = {0, 150000};
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval tv = {0, 150000};
     const auto start = steady_clock::now();
-    const int rc = wsock::select(0, &readable, nullptr, nullptr, &tv);
+    const int rc = select(0, &readable, nullptr, nullptr, &tv);
     const auto elapsed = steady_clock::now() - start;
     stopPester(&pester);
     EXPECT_EQ(rc, 0);
@@ -254,49 +272,53 @@ TEST_F(Wait, GoesOnWithTheTimeLeftWhenASignalArrives)
 
 TEST_F(Wait, NonBlockingReceiveWithoutDataSaysWouldBlock)
 {
-    wsock::u_long on = 1;
-    ASSERT_EQ(wsock::ioctlsocket(s, wsock::FIONBIO, &on), 0);
+    u_long on = 1;
+    ASSERT_EQ(ioctlsocket(s, FIONBIO, &on), 0);
     char buf[64];
-    EXPECT_EQ(wsock::recv(s, buf, sizeof buf, 0), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAEWOULDBLOCK);
-    EXPECT_EQ(wsock::ioctlsocket(s, 42, &on), wsock::SOCKET_ERROR);
+    EXPECT_EQ(recv(s, buf, sizeof buf, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+    EXPECT_EQ(ioctlsocket(s, 42, &on), SOCKET_ERROR);
 }
 
 TEST(HostName, MatchesTheSystemsAndNeedsRoomForIt)
 {
+    // gethostname is ours here whatever way it is written (the header maps
+    // the name): the system's name comes from uname.
     char ours[300], systems[300];
-    ASSERT_EQ(wsock::gethostname(ours, sizeof ours), 0);
-    ASSERT_EQ(::gethostname(systems, sizeof systems), 0);
+    ASSERT_EQ(gethostname(ours, sizeof ours), 0);
+    utsname system{};
+    ASSERT_EQ(uname(&system), 0);
+    snprintf(systems, sizeof systems, "%s", system.nodename);
     EXPECT_STREQ(ours, systems);
     const int needed = static_cast<int>(strlen(systems)) + 1;
-    EXPECT_EQ(wsock::gethostname(ours, needed - 1), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAEFAULT);
-    EXPECT_EQ(wsock::gethostname(ours, needed), 0);
+    EXPECT_EQ(gethostname(ours, needed - 1), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+    EXPECT_EQ(gethostname(ours, needed), 0);
 }
 
 TEST(FailureInjection, FailsTheNextCallOnly)
 {
-    wsock::net_fail_next(wsock::NET_SOCKET, wsock::WSAEMFILE);
-    EXPECT_EQ(wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0), wsock::INVALID_SOCKET);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAEMFILE);
-    const wsock::SOCKET s = wsock::socket(wsock::AF_INET, wsock::SOCK_DGRAM, 0);
-    EXPECT_NE(s, wsock::INVALID_SOCKET);
+    net_fake_fail_next(NET_SOCKET, WSAEMFILE);
+    EXPECT_EQ(socket(AF_INET, SOCK_DGRAM, 0), INVALID_SOCKET);
+    EXPECT_EQ(WSAGetLastError(), WSAEMFILE);
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    EXPECT_NE(s, INVALID_SOCKET);
 
     char name[300];
-    wsock::net_fail_next(wsock::NET_GETHOSTNAME, wsock::WSAENETDOWN);
-    EXPECT_EQ(wsock::gethostname(name, sizeof name), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAENETDOWN);
-    EXPECT_EQ(wsock::gethostname(name, sizeof name), 0);
+    net_fake_fail_next(NET_GETHOSTNAME, WSAENETDOWN);
+    EXPECT_EQ(gethostname(name, sizeof name), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENETDOWN);
+    EXPECT_EQ(gethostname(name, sizeof name), 0);
 
-    wsock::net_fail_next(wsock::NET_SELECT, wsock::WSAEINTR);
-    wsock::fd_set readable;
-    wsock::fd_set_clear(&readable);
-    wsock::fd_set_add(s, &readable);
-    const wsock::timeval tv = {0, 0};
-    EXPECT_EQ(wsock::select(0, &readable, nullptr, nullptr, &tv), wsock::SOCKET_ERROR);
-    EXPECT_EQ(wsock::WSAGetLastError(), wsock::WSAEINTR);
-    EXPECT_EQ(wsock::select(0, &readable, nullptr, nullptr, &tv), 0);
-    wsock::closesocket(s);
+    net_fake_fail_next(NET_SELECT, WSAEINTR);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(s, &readable);
+    timeval tv = {0, 0};
+    EXPECT_EQ(select(0, &readable, nullptr, nullptr, &tv), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEINTR);
+    EXPECT_EQ(select(0, &readable, nullptr, nullptr, &tv), 0);
+    closesocket(s);
 }
 
 }  // namespace
