@@ -42,8 +42,8 @@ void paint(HWND hwnd)
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     int cyChar = at_least_one(view.cyChar);
-    int first = std::max(0, view.vPos + ps.rcPaint.top / cyChar - 1);
-    int last = std::min(filled_slots(), view.vPos + ps.rcPaint.bottom / cyChar);
+    int first = std::max(0, view.vPos + (int)ps.rcPaint.top / cyChar - 1);
+    int last = std::min(filled_slots(), view.vPos + (int)ps.rcPaint.bottom / cyChar);
     for (int i = first; i < last; ++i) {
         const char *text = debug_lines[i].text;
         if (text != nullptr)
@@ -53,7 +53,7 @@ void paint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
-LRESULT debug_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK debug_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE: {

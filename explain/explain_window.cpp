@@ -183,7 +183,7 @@ void click(HWND hwnd, int px, int py)
     }
 }
 
-LRESULT explain_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK explain_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE: {

@@ -159,7 +159,7 @@ void createWindowContents(HWND hwnd) {
     searchWin.layout = computeSearchLayout(W, H, rect.right - rect.left, rect.bottom - rect.top);
     const search_layout &l = searchWin.layout;
 
-    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongA(hwnd, GWL_HINSTANCE));
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE));
     // The buttons are only ever reached through their ids.
     makeControl(hwnd, instance, "BUTTON", SEARCH_ID_TIMEOUT_BUTTON, "timeout", WS_BORDER, l.timeoutButton,
                 nullptr);

@@ -77,7 +77,7 @@
 // ---- Basic types -----------------------------------------------------------
 
 typedef unsigned int UINT;
-typedef int32_t LONG;
+typedef long LONG;
 typedef uint8_t BYTE;
 typedef char CHAR;
 typedef char *LPSTR;
@@ -92,6 +92,9 @@ typedef WORD ATOM;
 // 0x00bbggrr
 typedef uint32_t COLORREF;
 
+// The calling convention of a window procedure and of the system's calls:
+// the default one on this system. Written where Windows needs it, so that
+// the same code builds there.
 #ifndef CALLBACK
 #define CALLBACK
 #endif
@@ -120,8 +123,8 @@ typedef HPEN__ *HPEN;
 struct HFONT__;
 typedef HFONT__ *HFONT;
 
-typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 constexpr COLORREF RGB(int r, int g, int b) {
     return (COLORREF)((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
@@ -258,7 +261,7 @@ struct DRAWITEMSTRUCT {
     UINT_PTR itemData;
 };
 
-typedef UINT_PTR (*LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef UINT_PTR(CALLBACK *LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // lStructSize may be OPENFILENAME_SIZE_VERSION_400A (76, the older record
 // size callers pass) or sizeof(OPENFILENAMEA); the fields are the same.
@@ -393,9 +396,11 @@ inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWNOACTIVATE = 4;
 inline constexpr int SW_SHOW = 5;
 
-inline constexpr int GWL_HINSTANCE = -6;
+// GetWindowLongA; the values of pointer size only through GetWindowLongPtrA.
 inline constexpr int GWL_ID = -12;
 inline constexpr int GWL_STYLE = -16;
+inline constexpr int GWLP_HINSTANCE = -6;
+inline constexpr int GWLP_ID = -12;
 
 // System colours for hbrBackground (as COLOR_xxx + 1).
 inline constexpr int COLOR_APPWORKSPACE = 12;
@@ -478,7 +483,8 @@ BOOL UpdateWindow(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND hwnd, RECT *rect);
 BOOL GetClientRect(HWND hwnd, RECT *rect);
-LONG_PTR GetWindowLongA(HWND hwnd, int index);  // GWL_HINSTANCE, GWL_ID, GWL_STYLE
+LONG GetWindowLongA(HWND hwnd, int index);         // GWL_ID, GWL_STYLE
+LONG_PTR GetWindowLongPtrA(HWND hwnd, int index);  // GWLP_HINSTANCE, GWLP_ID, GWL_STYLE
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
 // Copies at most maxCount - 1 characters and always terminates (maxCount > 0).

@@ -449,7 +449,7 @@ BOOL GetClientRect(HWND hwnd, RECT *rect) {
     return TRUE;
 }
 
-LONG_PTR GetWindowLongA(HWND hwnd, int index) {
+LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
     std::lock_guard<std::mutex> guard(ui_core().lock);
     ui_window *w = ui_find_locked(hwnd);
     if (!w) {
@@ -457,11 +457,20 @@ LONG_PTR GetWindowLongA(HWND hwnd, int index) {
         return 0;
     }
     switch (index) {
-    case GWL_HINSTANCE: return (LONG_PTR)w->instance;
-    case GWL_ID: return w->id;
+    case GWLP_HINSTANCE: return (LONG_PTR)w->instance;
+    case GWLP_ID: return w->id;
     case GWL_STYLE: return (LONG_PTR)w->style;
     default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
     }
+}
+
+// Only the values that fit 32 bits on every system, as on 64-bit Windows.
+LONG GetWindowLongA(HWND hwnd, int index) {
+    if (index != GWL_ID && index != GWL_STYLE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return (LONG)GetWindowLongPtrA(hwnd, index);
 }
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {

@@ -23,7 +23,7 @@ protected:
     void TearDown() override { window_fonts_reset(); }
 };
 
-LRESULT plain_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK plain_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }

@@ -295,7 +295,7 @@ TEST_F(ExplainWindowTest, FailedCreationShowsTheErrorAndReturnsMinusOne)
 constexpr UINT WM_STEP = WM_USER + 7;
 std::function<void(WPARAM)> run_step;
 
-LRESULT driver_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK driver_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_STEP) {
         run_step(wParam);

@@ -50,7 +50,7 @@ inline std::vector<logged_message> test_messages(UINT message) {
     return out;
 }
 
-inline LRESULT logging_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+inline LRESULT CALLBACK logging_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     logged_message entry{hwnd, message, wParam, lParam, DRAWITEMSTRUCT{}};
     if (message == WM_DRAWITEM) entry.item = *(const DRAWITEMSTRUCT *)lParam;
     {

@@ -10,7 +10,7 @@ namespace {
 
 using WindowTest = UiTest;
 
-LRESULT refusing_proc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
+LRESULT CALLBACK refusing_proc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_CREATE) return -1;
     return DefWindowProcA(hwnd, m, wp, lp);
 }
@@ -93,7 +93,7 @@ TEST_F(WindowTest, WmCreateRunsBeforeCreationReturnsWithTheCreationData) {
     EXPECT_EQ(seen, w);
     EXPECT_EQ(seen_instance, GetModuleHandleA(nullptr));
     EXPECT_TRUE(child_made);
-    EXPECT_EQ((HINSTANCE)GetWindowLongA(w, GWL_HINSTANCE), GetModuleHandleA(nullptr));
+    EXPECT_EQ((HINSTANCE)GetWindowLongPtrA(w, GWLP_HINSTANCE), GetModuleHandleA(nullptr));
     RECT r;
     ASSERT_TRUE(GetWindowRect(w, &r));
     EXPECT_EQ(r.right - r.left, 700);

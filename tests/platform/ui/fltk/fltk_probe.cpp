@@ -271,7 +271,7 @@ void on_command(HWND window, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
