@@ -7,8 +7,11 @@
 void relaunchSearch(const char *address);
 
 // The same with another program in place of the own executable (tests use a
-// stand-in). The address reaches the program as one argument, whatever it
-// holds: no shell and no splitting of words. 0 when it was started, else an
-// errno value.
+// stand-in), through CreateProcessA with the argument text " -s %s". The
+// address reaches the program as one argument, whatever it holds: it is
+// quoted for the C runtime's split where it must be, and no shell is
+// involved. 0 when it was started, EINVAL without a program or an address,
+// else the system's error code (GetLastError; ERROR_FILE_NOT_FOUND, 2, for a
+// missing program).
 int startSearchProcess(const char *program, const char *address);
 // Its test hook is in app/relaunch_fake.h.

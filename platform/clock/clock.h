@@ -37,11 +37,15 @@ struct FILETIME {
     DWORD dwHighDateTime;
 };
 
-// Error numbers of the system calls below.
+// Error numbers of the system calls (GetLastError).
 enum : DWORD {
     ERROR_SUCCESS = 0,
+    ERROR_FILE_NOT_FOUND = 2,
+    ERROR_ACCESS_DENIED = 5,
+    ERROR_NOT_ENOUGH_MEMORY = 8,
     ERROR_GEN_FAILURE = 31,
     ERROR_INVALID_PARAMETER = 87,
+    ERROR_BAD_EXE_FORMAT = 193,
     ERROR_PRIVILEGE_NOT_HELD = 1314,
 };
 

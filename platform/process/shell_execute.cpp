@@ -29,6 +29,9 @@ bool is_web_address(const char *text)
            is_html_file_address(text);
 }
 
+// Any value above 32 says the opener was started.
+const intptr_t OPENER_STARTED = 42;
+
 HINSTANCE as_result(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
 
 } // namespace
@@ -45,7 +48,7 @@ HINSTANCE ShellExecuteA(HWND, const char *operation, const char *file, const cha
     pid_t pid = -1;
     int rc = spawn_detached(opener, argv, true, &pid);
     if (rc == 0)
-        return as_result(SHELL_EXECUTE_OK);
+        return as_result(OPENER_STARTED);
     if (rc == ENOENT)
         return as_result(SE_ERR_FNF);
     if (rc == EACCES)

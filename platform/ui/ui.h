@@ -440,11 +440,10 @@ inline constexpr DWORD ICC_INTERNET_CLASSES = 0x00000800;
 #define IDC_ARROW ((LPCSTR)(uintptr_t)32512)
 #define IDI_APPLICATION ((LPCSTR)(uintptr_t)32512)
 
-// Error numbers set by the calls below (GetLastError).
+// Error numbers set by the calls below (GetLastError), beside the general
+// ones of platform/clock.
 enum : DWORD {
-    ERROR_ACCESS_DENIED = 5,
     ERROR_INVALID_HANDLE = 6,  // a stale device context or drawing object
-    ERROR_NOT_ENOUGH_MEMORY = 8,
     ERROR_INVALID_WINDOW_HANDLE = 1400,
     ERROR_INVALID_MENU_HANDLE = 1401,
     ERROR_TLW_WITH_WSCHILD = 1406,

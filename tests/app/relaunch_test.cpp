@@ -50,6 +50,18 @@ TEST_F(RelaunchTest, AddressReachesTheProgramAsOneArgument)
     }
 }
 
+// The quoting for the C runtime's split gives back backslashes and quotes
+// as they were, also next to each other and at the end.
+TEST_F(RelaunchTest, BackslashesAndQuotesComeBackAsTheyWere)
+{
+    const char *addresses[] = {"a\\b", "a\\\"b c", "end\\", "two words\\\\", "\"", "\t"};
+    for (const char *address : addresses) {
+        SCOPED_TRACE(address);
+        ASSERT_EQ(startSearchProcess(script.c_str(), address), 0);
+        EXPECT_EQ(takeRecord(record), std::string("2\n-s\n") + address + "\n");
+    }
+}
+
 TEST_F(RelaunchTest, RelaunchStartsTheProgramInPlaceOfItself)
 {
     relaunch_fake_program(script.c_str());

@@ -4,6 +4,7 @@
 // The child for CreateProcessA is this test program itself: started with
 // CHILD_SWITCH as its first argument it writes the argv it received to the
 // file named next and ends before any test runs.
+#include "platform/process/command_line_split.h"
 #include "platform/process/process.h"
 #include "platform/ui/ui.h"  // SW_SHOWNORMAL only
 
@@ -183,14 +184,17 @@ struct SplitCase {
 
 TEST_F(ProcessTest, EachWordArrivesAsOneArgument)
 {
+    // Split as the Windows C runtime splits, as the program would get them
+    // on Windows.
     const SplitCase cases[] = {
         {"-s 192.0.2.7", {"-s", "192.0.2.7"}},
         {"\t-s\t  10.0.0.1  ", {"-s", "10.0.0.1"}},
         {"\"two words\" third", {"two words", "third"}},
-        {"'two words' third", {"two words", "third"}},
-        {"x\"a b\"", {"x\"a b\""}},
-        {"\"abc", {"ab"}},
-        {"\"\" \"", {"", "\""}},
+        {"'two words' third", {"'two", "words'", "third"}},
+        {"x\"a b\"", {"xa b"}},
+        {"a\\\"b \"c\\\\\" d\\e", {"a\"b", "c\\", "d\\e"}},
+        {"\"abc", {"abc"}},
+        {"\"\" \"", {"", ""}},
         {"a;touch pwned $(id) `id` |cat >out &", {"a;touch", "pwned", "$(id)", "`id`", "|cat", ">out", "&"}},
     };
     for (const SplitCase &c : cases) {
@@ -222,6 +226,42 @@ TEST_F(ProcessTest, MissingProgramFails)
     std::string missing = dir + "/no-such-program";
     EXPECT_FALSE(CreateProcessA(missing.c_str(), text, nullptr, nullptr, FALSE,
                                 NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+struct LineCase {
+    const char *line;
+    std::vector<std::string> argv;
+};
+
+// The Windows C runtime's rules, the program's name (argv[0]) first.
+TEST(CommandLineSplit, FollowsTheRulesOfTheWindowsRuntime)
+{
+    const LineCase cases[] = {
+        {"", {""}},
+        {" -s 192.0.2.7", {"", "-s", "192.0.2.7"}},  // the relaunch's text: no name of its own
+        {"tikora -s 192.0.2.7", {"tikora", "-s", "192.0.2.7"}},
+        // The name: quotes group and go, backslashes are plain.
+        {"\"C:\\Program Files\\tikora.exe\" -s", {"C:\\Program Files\\tikora.exe", "-s"}},
+        {"C:\\a\\\"b c\" d", {"C:\\a\\b c", "d"}},
+        // The arguments.
+        {"p \"a b c\" d e", {"p", "a b c", "d", "e"}},
+        {"p \"ab\\\"c\" \"\\\\\" d", {"p", "ab\"c", "\\", "d"}},
+        {"p a\\\\\\b d\"e f\"g h", {"p", "a\\\\\\b", "de fg", "h"}},
+        {"p a\\\\\\\"b c d", {"p", "a\\\"b", "c", "d"}},
+        {"p a\\\\\\\\\"b c\" d e", {"p", "a\\\\b c", "d", "e"}},
+        {"p a\"b\"\" c d", {"p", "ab\" c d"}},  // two quotes inside quotes give one
+        {"p \"\" x", {"p", "", "x"}},
+        {"p \"open to the end", {"p", "open to the end"}},
+        {"p trailing\\", {"p", "trailing\\"}},
+        {"p\ta\tb  ", {"p", "a", "b"}},
+        {"p line\nbreak 'single quotes' ^", {"p", "line\nbreak", "'single", "quotes'", "^"}},
+    };
+    for (const LineCase &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(command_line_split(c.line), c.argv);
+    }
+    EXPECT_EQ(command_line_split(nullptr), std::vector<std::string>{""});
 }
 
 TEST_F(ProcessTest, OpenRunsXdgOpenWithTheAddressAsOneArgument)
