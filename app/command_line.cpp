@@ -9,12 +9,13 @@
 #include <cstring>
 
 #include "ntp/address_text.h"
+#include "support/bounded_length.h"
 #include "support/clamped_int.h"
 #include "support/tokenizer.h"
 
 static void copyAddress(char *out, const char *text)
 {
-    size_t length = text ? strnlen(text, START_ADDRESS_MAX) : 0;
+    size_t length = text ? bounded_length(text, START_ADDRESS_MAX) : 0;
     if (length)
         memcpy(out, text, length);
     out[length] = '\0';

@@ -13,6 +13,7 @@
 #include "dialogs/creation_failure.h"
 #include "platform/net/winsock.h"
 #include "search/search_engine.h"
+#include "support/bounded_length.h"
 
 const char *findOwnAddress(void)
 {
@@ -29,7 +30,7 @@ const char *findOwnAddress(void)
     const char *text = inet_ntoa(in);
     if (!text)
         return "127.0.0.1";
-    size_t textLength = strnlen(text, sizeof address - 1);
+    size_t textLength = bounded_length(text, sizeof address - 1);
     memcpy(address, text, textLength);
     address[textLength] = '\0';
     return address;
@@ -48,7 +49,7 @@ void waitForSecondStart(void)
 
 static void setText(char *out, const char *text)
 {
-    size_t length = strnlen(text, START_ADDRESS_SIZE - 1);
+    size_t length = bounded_length(text, START_ADDRESS_SIZE - 1);
     memmove(out, text, length);
     out[length] = '\0';
 }

@@ -63,7 +63,10 @@ char **copy_list(const char *const list[])
     if (copy == nullptr)
         return nullptr;
     for (size_t i = 0; i < count; ++i) {
-        copy[i] = strdup(list[i]);
+        const size_t size = strlen(list[i]) + 1;
+        copy[i] = static_cast<char *>(malloc(size));
+        if (copy[i] != nullptr)
+            memcpy(copy[i], list[i], size);
         if (copy[i] == nullptr) {
             free_list(copy);
             return nullptr;

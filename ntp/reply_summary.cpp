@@ -7,6 +7,7 @@
 #include "ntp/address_text.h"
 #include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
+#include "support/bounded_length.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ const char *ntp_source_fault(const hl_entry *answer) {
     if (answer->stratum == 0) {
         // "[RATE]" at stratum 0; a code typed into a host file may lack them.
         const char *code = answer->code;
-        int length = static_cast<int>(strnlen(code, sizeof answer->code));
+        int length = static_cast<int>(bounded_length(code, sizeof answer->code));
         if (length >= 2 && code[0] == '[' && code[length - 1] == ']') {
             code++;
             length -= 2;

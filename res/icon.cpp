@@ -1,8 +1,8 @@
 // res icon: "TIKORAICON", the program's 32 x 32 icon (a clock face) as XPM
 // text, used as large and small icon of the main and the search window.
-#include <strings.h>
-
 #include "res/resources.h"
+
+#include "support/ascii_class.h"
 
 namespace {
 
@@ -58,6 +58,6 @@ const res_icon icons[] = {
 const res_icon *res_find_icon(const char *name) {
     if (!name) return nullptr;
     for (const res_icon &icon : icons)
-        if (strcasecmp(icon.name, name) == 0) return &icon;
+        if (ascii_equal_ignoring_case(icon.name, name)) return &icon;
     return nullptr;
 }

@@ -1,9 +1,9 @@
 // res menus: "MainMenu" of the main window and "SearchMenu" of the search
 // window, with their command ids.
-#include <strings.h>
-
 #include "res/resource_ids.h"
 #include "res/resources.h"
+
+#include "support/ascii_class.h"
 
 namespace {
 
@@ -50,6 +50,6 @@ const res_menu menus[] = {
 const res_menu *res_find_menu(const char *name) {
     if (!name) return nullptr;
     for (const res_menu &menu : menus)
-        if (strcasecmp(menu.name, name) == 0) return &menu;
+        if (ascii_equal_ignoring_case(menu.name, name)) return &menu;
     return nullptr;
 }

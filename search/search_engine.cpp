@@ -15,6 +15,7 @@
 #include "platform/net/winsock.h"
 #include "search/address_step.h"
 #include "search/search_log.h"
+#include "support/bounded_length.h"
 #include "support/thread_start.h"
 
 std::atomic<int> searchTimeoutMs{300};
@@ -197,7 +198,7 @@ int formatResultsLine(const char *address, const hl_entry *summary, const char *
                       size_t size) {
     if (out == nullptr || size == 0) return 0;
     const char *text = address != nullptr ? address : "";
-    const int width = static_cast<int>(strnlen(text, SEARCH_ADDRESS_SIZE));
+    const int width = static_cast<int>(bounded_length(text, SEARCH_ADDRESS_SIZE));
     int length = snprintf(out, size, "%s%s%3d %s", text, padSpaces(16 - width), summary->resp,
                           shiftText(summary->shift));
     if (length < 0) length = 0;

@@ -1,5 +1,6 @@
 // support/safe_format: sprint_ss, sprint_sd, sprint_d.
 #include "support/safe_format.h"
+#include "support/bounded_length.h"
 
 #include <cstdio>
 #include <cstring>
@@ -85,7 +86,7 @@ int store_plain(char *out, size_t size, const char *text)
 {
     if (size == 0)
         return 0;
-    size_t length = strnlen(text, size - 1);
+    size_t length = bounded_length(text, size - 1);
     memcpy(out, text, length);
     out[length] = '\0';
     return static_cast<int>(length);
