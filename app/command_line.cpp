@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "support/bounded_length.h"
 #include "support/clamped_int.h"
 #include "support/tokenizer.h"

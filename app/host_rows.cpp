@@ -12,9 +12,9 @@
 #include "app/main_state.h"
 #include "app/row_columns.h"
 #include "hostlist/host_table.h"
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "ntp/reply_summary.h"
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 #include "support/ascii_class.h"
 #include "support/safe_format.h"
 

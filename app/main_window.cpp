@@ -16,7 +16,7 @@
 #include "hostlist/host_file.h"
 #include "hostlist/host_table.h"
 #include "ntp/resolve_workers.h"
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 #include "platform/ui/text_metrics.h"
 
 main_window_state mainWin;

@@ -2,8 +2,8 @@
 #include "app/row_columns.h"
 
 #include "hostlist/host_table.h"
-#include "ntp/address_text.h"
-#include "ntp/value_text.h"
+#include "ntp/text/address_text.h"
+#include "ntp/text/value_text.h"
 
 const char *rowNumberText(int i) { return formatInt("%4d", i); }
 

@@ -10,7 +10,7 @@
 #include "app/relaunch.h"
 #include "explain/explain_window.h"
 #include "hostlist/host_table.h"
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "ntp/host_check.h"
 #include "ntp/resolve_workers.h"
 

@@ -1,7 +1,7 @@
 // app/timeout_entry: applying the main window's timeout entry.
 #include "app/timeout_entry.h"
 
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 
 void timeoutEntryEdited(HWND window)
 {

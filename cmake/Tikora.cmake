@@ -20,6 +20,7 @@ function(tikora_library name)
     return()  # a folder without sources yet
   endif()
   add_library(${name} STATIC ${_sources})
+  tikora_register_library(${name})
   file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   if(_folder IN_LIST TIKORA_WINDOWS_PENDING)
     tikora_windows_pending(${name} ${_sources})
@@ -29,6 +30,36 @@ function(tikora_library name)
   if(ARGN)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
+endfunction()
+
+# Every library of ours, in the order the root CMakeLists makes them.
+# tikora_library registers its own; a library made otherwise registers with
+# tikora_register_library.
+function(tikora_register_library name)
+  set_property(GLOBAL APPEND PROPERTY TIKORA_LIBRARIES ${name})
+endfunction()
+
+# The root CMakeLists makes the libraries lowest first. Checked once all are
+# made: a library that links one of ours made after it (a cycle, or a folder
+# listed too early) stops the configuration.
+function(tikora_check_library_order)
+  get_property(_libraries GLOBAL PROPERTY TIKORA_LIBRARIES)
+  set(_below)
+  foreach(_lib IN LISTS _libraries)
+    get_target_property(_type ${_lib} TYPE)
+    if(_type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_links ${_lib} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(_links ${_lib} LINK_LIBRARIES)
+    endif()
+    foreach(_link IN LISTS _links)
+      if(_link IN_LIST _libraries AND NOT _link IN_LIST _below)
+        message(FATAL_ERROR "${_lib} links ${_link}, which is made after it: the libraries must form no cycle, "
+                            "and the root CMakeLists lists their folders lowest first")
+      endif()
+    endforeach()
+    list(APPEND _below ${_lib})
+  endforeach()
 endfunction()
 
 # tikora_tests(LIBS lib...): one executable per test file of this folder.

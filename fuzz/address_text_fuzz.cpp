@@ -4,8 +4,8 @@
 // the double handed to shiftText, and its first four the integer of
 // formatInt, whose format is the text again.
 #include "fuzz/harness.h"
-#include "ntp/address_text.h"
-#include "ntp/value_text.h"
+#include "ntp/text/address_text.h"
+#include "ntp/text/value_text.h"
 
 namespace {
 

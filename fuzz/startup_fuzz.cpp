@@ -4,7 +4,7 @@
 // both texts the decision reads come from the input.
 #include "app/command_line.h"
 #include "fuzz/harness.h"
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 
 namespace {
 

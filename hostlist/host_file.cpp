@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "platform/file/file.h"
 #include "platform/ui/ui.h"
 #include "support/ascii_class.h"

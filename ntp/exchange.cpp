@@ -2,7 +2,7 @@
 // socket, with its result codes and last-error text.
 #include "ntp/exchange.h"
 
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "platform/net/winsock.h"
 #include "platform/random/random.h"
 

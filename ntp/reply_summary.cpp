@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
 #include "support/bounded_length.h"

@@ -17,7 +17,7 @@
 #include <new>
 
 #include "hostlist/host_table.h"
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "platform/net/winsock.h"
 #include "support/thread_start.h"
 

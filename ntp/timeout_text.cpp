@@ -1,7 +1,7 @@
 // ntp/timeout_text: applying a timeout entry's text.
 #include "ntp/timeout_text.h"
 
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 #include "support/clamped_int.h"
 
 timeout_outcome applyTimeoutText(const char *text, int currentMs)

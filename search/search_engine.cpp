@@ -7,11 +7,11 @@
 #include <mutex>
 
 #include "hostlist/host_file.h"
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "ntp/exchange.h"
 #include "ntp/reply_summary.h"
 #include "ntp/resolve_workers.h"
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 #include "platform/net/winsock.h"
 #include "search/address_step.h"
 #include "search/search_log.h"

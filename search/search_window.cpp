@@ -7,9 +7,9 @@
 
 #include "dialogs/creation_failure.h"
 #include "diag/window_font.h"
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "ntp/timeout_text.h"
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 #include "platform/clock/time_helpers.h"
 #include "platform/ui/text_metrics.h"
 #include "search/search_engine.h"

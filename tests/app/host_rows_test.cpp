@@ -9,7 +9,7 @@
 
 #include "app/main_ids.h"
 #include "app/paging.h"
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 
 namespace {
 

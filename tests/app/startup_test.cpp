@@ -10,7 +10,7 @@
 #include "app/usage_window.h"
 #include "diag/debug_fake.h"
 #include "diag/debug_log.h"
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "platform/clock/clock_fake.h"
 #include "platform/clock/time_helpers.h"
 

@@ -3,7 +3,7 @@
 #include "main_window_fixture.h"
 
 #include "app/main_ids.h"
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 
 namespace {
 

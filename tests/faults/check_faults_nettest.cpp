@@ -9,7 +9,7 @@
 
 #include <regex>
 
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 #include "tests/sandbox/responder.h"
 #include "tests/sandbox/sandbox.h"
 

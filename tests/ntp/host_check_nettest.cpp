@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hostlist/host_table.h"
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "ntp/host_check.h"
 #include "ntp/reply_summary.h"
 #include "platform/ui/headless/headless.h"

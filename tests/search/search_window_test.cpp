@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "diag/window_font.h"
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 #include "platform/clock/clock_fake.h"
 #include "platform/ui/backend.h"
 #include "search/search_engine.h"

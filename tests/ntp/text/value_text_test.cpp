@@ -1,5 +1,5 @@
 // Tests of shiftText, stateColour, firstNonDigit, nowFileTime and formatInt.
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 
 #include "platform/clock/clock.h"
 #include "platform/clock/clock_fake.h"

@@ -1,11 +1,10 @@
-// ntp/address_text: isIpv4Text, isHostNameText, isPrivateAddress,
+// ntp/text/address_text: isIpv4Text, isHostNameText, isPrivateAddress,
 // addressClass, textToAddr, addrToText.
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/net/winsock.h"
 #include "support/ascii_class.h"
 
 namespace {
@@ -98,7 +97,10 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
             return false;
         host_order |= parts[i] << (24 - 8 * i);
     }
-    *address = htonl(static_cast<uint32_t>(host_order));
+    const unsigned in_order[4] = {static_cast<unsigned>(host_order >> 24) & 0xFF,
+                                  static_cast<unsigned>(host_order >> 16) & 0xFF,
+                                  static_cast<unsigned>(host_order >> 8) & 0xFF, static_cast<unsigned>(host_order) & 0xFF};
+    *address = address_from_bytes(in_order);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Tests of the address-text functions: isIpv4Text, isHostNameText,
 // isPrivateAddress, addressClass, textToAddr and addrToText.
-#include "ntp/address_text.h"
+#include "ntp/text/address_text.h"
 #include "tests/platform/net/net_test_support.h"
 
 #include <gtest/gtest.h>

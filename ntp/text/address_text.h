@@ -1,4 +1,4 @@
-// ntp/address_text: tests and conversions of IPv4 address texts — dotted
+// ntp/text/address_text: tests and conversions of IPv4 address texts — dotted
 // address or host name, loopback and private ranges, the class letter, and
 // text to 32-bit address and back.
 //

@@ -1,4 +1,4 @@
-// ntp/value_text: the compact text of a clock shift, the colour of a
+// ntp/text/value_text: the compact text of a clock shift, the colour of a
 // three-state input mark, the digit check of a typed number, the current
 // time as a file time, and one-integer formatting.
 #pragma once

@@ -1,6 +1,6 @@
-// ntp/value_text: shiftText, stateColour, firstNonDigit, nowFileTime,
+// ntp/text/value_text: shiftText, stateColour, firstNonDigit, nowFileTime,
 // formatInt.
-#include "ntp/value_text.h"
+#include "ntp/text/value_text.h"
 
 #include "platform/clock/clock.h"
 #include "platform/clock/time_helpers.h"
