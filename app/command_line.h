@@ -4,8 +4,10 @@
 // line can be tried without starting anything.
 #pragma once
 
+#include "ntp/text/net_address.h"
+
 // Room for a dotted address word and its NUL; longer dotted words are ignored.
-enum { START_ADDRESS_SIZE = 20, START_ADDRESS_MAX = 18 };
+enum { START_ADDRESS_SIZE = ADDRESS_FIELD_SIZE, START_ADDRESS_MAX = ADDRESS_FIELD_MAX };
 
 struct startup_decision {
     int showUsage;     // 1: an unrecognised switch was read; nothing else counts

@@ -31,18 +31,19 @@ void check_address_texts(const char *text)
     if (!dotted && address_class != 'L')
         FUZZ_CHECK(address_class == 'X');
 
-    uint32_t address = 0;
+    net_address address{};
     const int converted = textToAddr(text, &address);
     FUZZ_CHECK(converted == 4 || converted == -1);
-    FUZZ_CHECK((converted == -1) == (address == 0xFFFFFFFFu));
+    FUZZ_CHECK(address.family == ADDRESS_FAMILY_IPV4);
+    FUZZ_CHECK((converted == -1) == (address == ipv4Address(255, 255, 255, 255)));
     FUZZ_CHECK(textToAddr(text, nullptr) == converted);
 
-    char dotted_text[IPV4_TEXT_SIZE];
+    char dotted_text[ADDRESS_TEXT_SIZE];
     FUZZ_CHECK(addrToText(address, dotted_text) == dotted_text);
-    FUZZ_CHECK(strlen(dotted_text) < IPV4_TEXT_SIZE);
+    FUZZ_CHECK(strlen(dotted_text) < ADDRESS_TEXT_SIZE);
     // Written out and read back, an address is the same address.
     FUZZ_CHECK(isIpv4Text(dotted_text));
-    uint32_t again = 0;
+    net_address again{};
     textToAddr(dotted_text, &again);
     FUZZ_CHECK(again == address);
 }

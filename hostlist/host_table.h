@@ -11,13 +11,15 @@
 
 #include <cstdint>
 
+#include "ntp/text/net_address.h"
+
 enum {
     HL_TABLE_SIZE = 1024, // entries of hl_table
     HL_NAME_SIZE = 256,   // the owned name buffer
     HL_NAME_MAX = 255,    // characters kept of a name
-    HL_ADDRESS_SIZE = 20,
+    HL_ADDRESS_SIZE = ADDRESS_FIELD_SIZE,
     HL_CODE_SIZE = 19,
-    HL_FIELD_MAX = 18, // characters kept of an address or a reference text
+    HL_FIELD_MAX = ADDRESS_FIELD_MAX, // characters kept of an address or a reference text
 };
 
 enum {

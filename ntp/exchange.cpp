@@ -14,7 +14,7 @@
 namespace {
 
 // Process-wide working state of the one exchange that may run at a time.
-uint32_t server_address;
+net_address server_address;
 sockaddr_in server_socket_address;
 uint8_t send_buffer[NTP_PACKET_SIZE];
 char receive_buffer[1024];
@@ -144,7 +144,8 @@ int ntproto(const char *address_text, ntp_result *result, int timeout_ms)
     memset(&server_socket_address, 0, sizeof server_socket_address);
     server_socket_address.sin_family = AF_INET;
     server_socket_address.sin_port = htons(123);
-    server_socket_address.sin_addr.s_addr = server_address;
+    // textToAddr gives an IPv4 address, whatever the text.
+    memcpy(&server_socket_address.sin_addr, server_address.bytes, sizeof server_socket_address.sin_addr);
 
     own_host_name[0] = '\0';
     if (gethostname(own_host_name, sizeof own_host_name) != 0)

@@ -6,7 +6,6 @@
 
 #include "ntp/text/address_text.h"
 #include "platform/clock/clock.h"
-#include "platform/net/winsock.h"
 #include "support/bounded_length.h"
 
 namespace {
@@ -41,7 +40,10 @@ char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out
         snprintf(out, NTP_REFERENCE_TEXT_SIZE, "%s", code);
     } else if (stratum <= 15) {
         // The identifier's bytes in wire order are the address in network order.
-        if (version == 3) addrToText(htonl(refid), out);
+        if (version == 3)
+            addrToText(ipv4Address(static_cast<uint8_t>(refid >> 24), static_cast<uint8_t>(refid >> 16),
+                                   static_cast<uint8_t>(refid >> 8), static_cast<uint8_t>(refid)),
+                       out);
     } else {
         snprintf(out, NTP_REFERENCE_TEXT_SIZE, "Reserved st:%u ", stratum);
     }

@@ -31,11 +31,11 @@ struct name_request {
     char name[HL_NAME_SIZE];
     // The outcome, filled by the worker.
     int error; // 0, or the WinSock error of the failed look-up
-    char address[IPV4_TEXT_SIZE];
+    char address[ADDRESS_TEXT_SIZE];
 };
 
 struct address_request {
-    char text[20];
+    char text[ADDRESS_FIELD_SIZE];
     HWND window;
 };
 
@@ -53,8 +53,9 @@ uint64_t pending_generation[HL_TABLE_SIZE];
 void resolveName(name_request *request) {
     const hostent *host = gethostbyname(request->name);
     if (host != nullptr && host->h_addr_list != nullptr && host->h_addr_list[0] != nullptr) {
-        uint32_t address;
-        memcpy(&address, host->h_addr_list[0], sizeof address);
+        net_address address{};
+        address.family = ADDRESS_FAMILY_IPV4;
+        memcpy(address.bytes, host->h_addr_list[0], 4);
         addrToText(address, request->address);
         request->error = 0;
     } else {
@@ -77,10 +78,10 @@ void nameWorker(name_request *request) {
 }
 
 void addressWorker(address_request *request) {
-    uint32_t address = 0;
+    net_address address{};
     textToAddr(request->text, &address);
     char answer[HL_NAME_SIZE];
-    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(&address), 4, AF_INET);
+    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(address.bytes), addressLength(address), AF_INET);
     if (host != nullptr && host->h_name != nullptr)
         snprintf(answer, sizeof answer, "%.255s", host->h_name);
     else

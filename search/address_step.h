@@ -5,12 +5,17 @@
 
 #include <cstddef>
 
-// Room for a working address text: the longest text a step can write is four
-// signed numbers of three digits, "-999.-999.-999.-999", and its NUL.
-enum { SEARCH_ADDRESS_SIZE = 20 };
+#include "ntp/text/net_address.h"
 
-// Longest start text the search accepts, and the most digits of one number.
-enum { SEARCH_START_TEXT_MAX = 15, SEARCH_OCTET_DIGITS_MAX = 3 };
+// Room for a working address text, an address field: the longest text a step
+// can write is four signed numbers of three digits, "-999.-999.-999.-999",
+// and its NUL.
+enum { SEARCH_ADDRESS_SIZE = ADDRESS_FIELD_SIZE };
+
+// Longest start text the search accepts (the longest address text), and the
+// most digits of one number.
+enum { SEARCH_START_TEXT_MAX = ADDRESS_TEXT_MAX, SEARCH_OCTET_DIGITS_MAX = 3 };
+static_assert(SEARCH_ADDRESS_SIZE >= 4 * (1 + SEARCH_OCTET_DIGITS_MAX) + 3 + 1, "a stepped text fits its field");
 
 // Reads the four numbers of a dotted text, most significant first. Each is
 // read the way atoi reads (leading white space, an optional sign, digits,

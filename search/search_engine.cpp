@@ -79,7 +79,7 @@ void showAnswer(const search_run *run, const char *address, DWORD startTick, con
 
 // The window paints the class and Local/Global label of the current address
 // from the current-address control's text.
-enum { SHOWN_TEXT_SIZE = 19 };
+enum { SHOWN_TEXT_SIZE = ADDRESS_FIELD_MAX + 1 };
 
 void searchThread(search_run *run) {
     {
@@ -186,9 +186,9 @@ int searchThreadsRunning(void) { return threadsRunning.load(); }
 
 char *reverseName(const char *address, char *name, size_t size) {
     if (name == nullptr || size == 0) return name;
-    uint32_t binary = 0;
+    net_address binary{};
     textToAddr(address, &binary);
-    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(&binary), 4, AF_INET);
+    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(binary.bytes), addressLength(binary), AF_INET);
     const char *found = host != nullptr && host->h_name != nullptr ? host->h_name : address;
     snprintf(name, size, "%s", found != nullptr ? found : "");
     return name;

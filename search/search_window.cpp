@@ -25,9 +25,9 @@ constexpr char LABEL_SINK_CLASS[] = "Search Label Sink";
 bool classesRegistered = false;
 
 enum {
-    ADDRESS_READ_SIZE = 31,   // a control's address text, at most 30 characters
-    CLASS_READ_SIZE = 19,     // at most 18 characters judged for class and Local/Global
-    TIMEOUT_READ_SIZE = 127,  // the timeout box, at most 126 characters
+    ADDRESS_READ_SIZE = ADDRESS_INPUT_SIZE,   // a control's address text, at most 30 characters
+    CLASS_READ_SIZE = ADDRESS_FIELD_MAX + 1,  // at most 18 characters judged for class and Local/Global
+    TIMEOUT_READ_SIZE = 127,                  // the timeout box, at most 126 characters
     BOX_TEXT_SIZE = 64,
 };
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "ntp/text/net_address.h"
 #include "platform/ui/ui.h"
 #include "res/resource_ids.h"  // the menu items: SEARCH_ID_SAVE_OVERWRITE .. SEARCH_ID_EXIT
 #include "search/search_layout.h"
@@ -41,7 +42,7 @@ int openSearchWindow(HINSTANCE instance, const char *startAddress);
 // timer and shows it. Null (after the box of the failure) when either fails.
 HWND searchWindowCreate(HINSTANCE instance, const char *startAddress);
 
-enum { SEARCH_START_TEXT_SIZE = 24 };
+enum { SEARCH_START_TEXT_SIZE = ADDRESS_KEPT_SIZE };
 
 // The window's state; window thread only.
 struct search_window_state {

@@ -9,7 +9,10 @@
 
 namespace {
 
-const uint32_t ALL_ONES_ADDRESS = 0xFFFFFFFFu;
+const uint32_t ALL_ONES_VALUE = 0xFFFFFFFFu;
+
+// What a text that does not convert gives: 255.255.255.255.
+const net_address ALL_ONES_ADDRESS = ipv4Address(255, 255, 255, 255);
 
 // A part's value is kept only up to this, so a run of any length of digits
 // neither overflows nor passes.
@@ -36,19 +39,16 @@ bool read_dotted_parts(const char *text, unsigned parts[4])
     return index == 3;
 }
 
-uint32_t address_from_bytes(const unsigned bytes[4])
+net_address address_from_bytes(const unsigned bytes[4])
 {
-    unsigned char in_order[4] = {static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1]),
-                                 static_cast<unsigned char>(bytes[2]), static_cast<unsigned char>(bytes[3])};
-    uint32_t address;
-    memcpy(&address, in_order, sizeof address);
-    return address;
+    return ipv4Address(static_cast<uint8_t>(bytes[0]), static_cast<uint8_t>(bytes[1]),
+                       static_cast<uint8_t>(bytes[2]), static_cast<uint8_t>(bytes[3]));
 }
 
 // The usual inet_addr rules: one to four parts, each decimal, octal (leading
 // 0) or hexadecimal (leading 0x); the last part fills the bytes left over.
 // Trailing white space ends the text. Returns false for anything else.
-bool read_inet_addr_text(const char *text, uint32_t *address)
+bool read_inet_addr_text(const char *text, net_address *address)
 {
     uint64_t parts[4];
     int count = 0;
@@ -63,7 +63,7 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
                 return false;
             for (int digit; (digit = ascii_hex_value(*p)) >= 0; ++p) {
                 value = value * 16 + static_cast<uint64_t>(digit);
-                if (value > ALL_ONES_ADDRESS)
+                if (value > ALL_ONES_VALUE)
                     return false;
             }
         } else {
@@ -73,7 +73,7 @@ bool read_inet_addr_text(const char *text, uint32_t *address)
                 if (digit >= base)
                     return false;
                 value = value * base + digit;
-                if (value > ALL_ONES_ADDRESS)
+                if (value > ALL_ONES_VALUE)
                     return false;
             }
         }
@@ -191,16 +191,16 @@ char addressClass(const char *text)
     return 'X';
 }
 
-int textToAddr(const char *text, uint32_t *out)
+int textToAddr(const char *text, net_address *out)
 {
-    uint32_t address = ALL_ONES_ADDRESS;
+    net_address address = ALL_ONES_ADDRESS;
     if (text != nullptr) {
         unsigned parts[4];
         if (isIpv4Text(text)) {
             read_dotted_parts(text, parts);
             address = address_from_bytes(parts);
         } else {
-            char head[16];
+            char head[ADDRESS_TEXT_SIZE];
             strncpy(head, text, sizeof head - 1);
             head[sizeof head - 1] = '\0';
             if (!read_inet_addr_text(head, &address))
@@ -209,16 +209,18 @@ int textToAddr(const char *text, uint32_t *out)
     }
     if (out != nullptr)
         *out = address;
-    return address == ALL_ONES_ADDRESS ? -1 : 4;
+    return address == ALL_ONES_ADDRESS ? -1 : addressLength(address);
 }
 
-char *addrToText(uint32_t address, char *out)
+char *addrToText(net_address address, char *out)
 {
-    thread_local char own[IPV4_TEXT_SIZE];
+    thread_local char own[ADDRESS_TEXT_SIZE];
     if (out == nullptr)
         out = own;
-    unsigned char bytes[4];
-    memcpy(bytes, &address, sizeof bytes);
-    snprintf(out, IPV4_TEXT_SIZE, "%u.%u.%u.%u", bytes[0], bytes[1], bytes[2], bytes[3]);
+    if (address.family == ADDRESS_FAMILY_IPV4)
+        snprintf(out, ADDRESS_TEXT_SIZE, "%u.%u.%u.%u", address.bytes[0], address.bytes[1], address.bytes[2],
+                 address.bytes[3]);
+    else
+        out[0] = '\0';
     return out;
 }

@@ -1,15 +1,12 @@
 // ntp/text/address_text: tests and conversions of IPv4 address texts — dotted
 // address or host name, loopback and private ranges, the class letter, and
-// text to 32-bit address and back.
+// text to address (net_address) and back.
 //
 // Letters and digits are those of ASCII; bytes of 0x80 and above are never
 // letters or digits. Every function accepts a null text.
 #pragma once
 
-#include <cstdint>
-
-// Room for the longest dotted text, "255.255.255.255", and its NUL.
-enum { IPV4_TEXT_SIZE = 16 };
+#include "ntp/text/net_address.h"
 
 // 1 when text is four parts of decimal digits joined by three dots, each of
 // value 255 or less, else 0. A part may be any number of digits ("1.0000002.3.4")
@@ -31,15 +28,16 @@ int isPrivateAddress(const char *text);
 // "127.0.1" and "127.1", 'X' for anything else, ' ' for a null text.
 char addressClass(const char *text);
 
-// Converts text to an address in network byte order, stored in *out (when
-// out is not null) whatever the outcome: 255.255.255.255 when it does not
-// convert. A text that passes isIpv4Text is read as four decimal parts,
-// whatever its length; any other text by the usual inet_addr rules on its
-// first 15 characters. Returns 4, or -1 when the address is 255.255.255.255
-// (so that address itself counts as a failure).
-int textToAddr(const char *text, uint32_t *out);
+// Converts text to an IPv4 address, stored in *out (when out is not null)
+// whatever the outcome: 255.255.255.255 when it does not convert. A text
+// that passes isIpv4Text is read as four decimal parts, whatever its length;
+// any other text by the usual inet_addr rules on its first 15 characters.
+// Returns the address's length, 4, or -1 when the address is
+// 255.255.255.255 (so that address itself counts as a failure).
+int textToAddr(const char *text, net_address *out);
 
-// Dotted decimal text of an address in network byte order. out must hold
-// IPV4_TEXT_SIZE bytes; when out is null the text goes to a buffer of this
-// function (one per thread) that the next call overwrites. Returns the text.
-char *addrToText(uint32_t address, char *out);
+// The text form of an address: dotted decimal for IPv4, empty for none. out
+// must hold ADDRESS_TEXT_SIZE bytes; when out is null the text goes to a
+// buffer of this function (one per thread) that the next call overwrites.
+// Returns the text.
+char *addrToText(net_address address, char *out);

@@ -1,7 +1,7 @@
 // Tests of the address-text functions: isIpv4Text, isHostNameText,
-// isPrivateAddress, addressClass, textToAddr and addrToText.
+// isPrivateAddress, addressClass, textToAddr and addrToText, and of the
+// address they convert to and from.
 #include "ntp/text/address_text.h"
-#include "tests/platform/net/net_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,12 @@
 #include <string>
 
 namespace {
+
+net_address address_of(int a, int b, int c, int d)
+{
+    return ipv4Address(static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c),
+                       static_cast<uint8_t>(d));
+}
 
 struct TextCase {
     const char *text;
@@ -146,11 +152,11 @@ TEST(AddressClass, Cases)
 
 TEST(TextToAddr, Cases)
 {
-    const uint32_t none = 0xFFFFFFFFu;
+    const net_address none = address_of(255, 255, 255, 255);
     struct AddrCase {
         const char *text;
         int result;
-        uint32_t address;
+        net_address address;
     };
     const AddrCase cases[] = {
         {"192.0.2.1", 4, address_of(192, 0, 2, 1)},
@@ -180,11 +186,11 @@ TEST(TextToAddr, Cases)
         {"\xb1.2.3.4", -1, none},
     };
     for (const AddrCase &c : cases) {
-        uint32_t out = 12345;
+        net_address out = address_of(1, 2, 3, 4);
         EXPECT_EQ(textToAddr(c.text, &out), c.result) << "«" << c.text << "»";
         EXPECT_EQ(out, c.address) << "«" << c.text << "»";
     }
-    uint32_t out = 0;
+    net_address out{};
     EXPECT_EQ(textToAddr(nullptr, &out), -1);
     EXPECT_EQ(out, none);
     EXPECT_EQ(textToAddr("10.0.0.1", nullptr), 4);
@@ -192,7 +198,7 @@ TEST(TextToAddr, Cases)
 
 TEST(TextToAddr, OnlyTheFirst15CharactersOfOtherTextsCount)
 {
-    uint32_t out = 0;
+    net_address out{};
     // "127.000000000001" is not a dotted address by isIpv4Text; its first
     // 15 characters read as 127.0.0.0 (octal zero).
     EXPECT_EQ(textToAddr("127.0000000000001", &out), 4);
@@ -201,7 +207,7 @@ TEST(TextToAddr, OnlyTheFirst15CharactersOfOtherTextsCount)
 
 TEST(AddrToText, Cases)
 {
-    char out[IPV4_TEXT_SIZE];
+    char out[ADDRESS_TEXT_SIZE];
     EXPECT_EQ(addrToText(address_of(192, 0, 2, 1), out), out);
     EXPECT_STREQ(out, "192.0.2.1");
     EXPECT_STREQ(addrToText(address_of(255, 255, 255, 255), out), "255.255.255.255");
@@ -213,10 +219,21 @@ TEST(AddrToText, RoundTripsThroughTextToAddr)
 {
     const char *texts[] = {"1.2.3.4", "127.0.0.1", "224.0.0.251", "203.0.113.99"};
     for (const char *text : texts) {
-        uint32_t address = 0;
+        net_address address{};
         ASSERT_EQ(textToAddr(text, &address), 4);
         EXPECT_STREQ(addrToText(address, nullptr), text);
     }
+}
+
+// An address is its family and its bytes; no address has no text.
+TEST(NetAddress, IsItsFamilyAndItsBytes)
+{
+    EXPECT_EQ(addressLength(address_of(1, 2, 3, 4)), 4);
+    EXPECT_EQ(addressLength(net_address{}), 0);
+    EXPECT_STREQ(addrToText(net_address{}, nullptr), "");
+    EXPECT_TRUE(address_of(1, 2, 3, 4) == address_of(1, 2, 3, 4));
+    EXPECT_FALSE(address_of(1, 2, 3, 4) == address_of(1, 2, 3, 5));
+    EXPECT_FALSE(net_address{} == address_of(0, 0, 0, 0));
 }
 
 } // namespace
