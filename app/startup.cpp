@@ -11,29 +11,19 @@
 #include "app/usage_window.h"
 #include "diag/debug_log.h"
 #include "dialogs/creation_failure.h"
+#include "ntp/lookup.h"
+#include "ntp/text/address_text.h"
 #include "platform/net/winsock.h"
 #include "search/search_engine.h"
 #include "support/bounded_length.h"
 
 const char *findOwnAddress(void)
 {
-    static char address[START_ADDRESS_SIZE];
-    char name[128] = "";
-    if (gethostname(name, sizeof name) != 0)
+    static char address[ADDRESS_TEXT_SIZE];
+    net_address own;
+    if (lookupOwnAddress(&own) != 0)
         return "127.0.0.1";
-    hostent *entry = gethostbyname(name);
-    if (!entry || !entry->h_addr_list || !entry->h_addr_list[0])
-        return "127.0.0.1";
-    in_addr in{};
-    size_t length = entry->h_length > 0 ? (size_t)entry->h_length : 0;
-    memcpy(&in, entry->h_addr_list[0], length < sizeof in ? length : sizeof in);
-    const char *text = inet_ntoa(in);
-    if (!text)
-        return "127.0.0.1";
-    size_t textLength = bounded_length(text, sizeof address - 1);
-    memcpy(address, text, textLength);
-    address[textLength] = '\0';
-    return address;
+    return addrToText(own, address);
 }
 
 void waitForSecondStart(void)

@@ -2,11 +2,11 @@
 // socket, with its result codes and last-error text.
 #include "ntp/exchange.h"
 
+#include "ntp/lookup.h"
 #include "ntp/text/address_text.h"
 #include "platform/net/winsock.h"
 #include "platform/random/random.h"
 
-#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +19,7 @@ sockaddr_in server_socket_address;
 uint8_t send_buffer[NTP_PACKET_SIZE];
 char receive_buffer[1024];
 char error_text[NTPROTO_ERROR_TEXT_SIZE];
-// Any Linux host name fits.
-char own_host_name[HOST_NAME_MAX + 1];
+char own_host_name[OWN_NAME_SIZE];
 
 __attribute__((format(printf, 1, 2))) void set_error(const char *format, ...)
 {
@@ -147,10 +146,7 @@ int ntproto(const char *address_text, ntp_result *result, int timeout_ms)
     // textToAddr gives an IPv4 address, whatever the text.
     memcpy(&server_socket_address.sin_addr, server_address.bytes, sizeof server_socket_address.sin_addr);
 
-    own_host_name[0] = '\0';
-    if (gethostname(own_host_name, sizeof own_host_name) != 0)
-        own_host_name[0] = '\0';
-    if (own_host_name[0] == '\0' || !gethostbyname(own_host_name)) {
+    if (lookupOwnName(own_host_name) != 0) {
         set_error("error in gethostbyname(%s)", own_host_name);
         return finish(s, NTPROTO_NO_OWN_NAME);
     }

@@ -17,6 +17,7 @@
 #include <new>
 
 #include "hostlist/host_table.h"
+#include "ntp/lookup.h"
 #include "ntp/text/address_text.h"
 #include "platform/net/winsock.h"
 #include "support/thread_start.h"
@@ -31,7 +32,7 @@ struct name_request {
     char name[HL_NAME_SIZE];
     // The outcome, filled by the worker.
     int error; // 0, or the WinSock error of the failed look-up
-    char address[ADDRESS_TEXT_SIZE];
+    net_address address;
 };
 
 struct address_request {
@@ -50,24 +51,10 @@ name_request *sending_here = nullptr;
 // generation is ignored.
 uint64_t pending_generation[HL_TABLE_SIZE];
 
-void resolveName(name_request *request) {
-    const hostent *host = gethostbyname(request->name);
-    if (host != nullptr && host->h_addr_list != nullptr && host->h_addr_list[0] != nullptr) {
-        net_address address{};
-        address.family = ADDRESS_FAMILY_IPV4;
-        memcpy(address.bytes, host->h_addr_list[0], 4);
-        addrToText(address, request->address);
-        request->error = 0;
-    } else {
-        request->error = WSAGetLastError();
-        if (request->error == 0) request->error = WSANO_DATA;
-    }
-}
-
 UINT messageOf(const name_request *request) { return request->error == 0 ? WM_RESOLVED : WM_RESOLVE_FAILED; }
 
 void nameWorker(name_request *request) {
-    resolveName(request);
+    request->error = lookupName(request->name, &request->address);
     {
         std::lock_guard<std::mutex> hold(send_lock);
         sending.store(request);
@@ -81,11 +68,8 @@ void addressWorker(address_request *request) {
     net_address address{};
     textToAddr(request->text, &address);
     char answer[HL_NAME_SIZE];
-    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(address.bytes), addressLength(address), AF_INET);
-    if (host != nullptr && host->h_name != nullptr)
-        snprintf(answer, sizeof answer, "%.255s", host->h_name);
-    else
-        snprintf(answer, sizeof answer, "-Error:%d", WSAGetLastError());
+    const int error = lookupAddress(address, answer, sizeof answer);
+    if (error != 0) snprintf(answer, sizeof answer, "-Error:%d", error);
     SendMessageA(request->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer));
     delete request;
 }
@@ -97,7 +81,7 @@ int applyOutcome(const name_request *request) {
     if (pending_generation[index] == request->generation) pending_generation[index] = 0;
     if (hlName(index) == nullptr || hlGeneration(index) != request->generation) return 0;
     if (request->error == 0) {
-        setHlAddress(index, request->address);
+        setHlAddress(index, addrToText(request->address, nullptr));
     } else {
         setHlResolveError(index, request->error);
         setHlAddress(index, RESOLVE_ERROR_TEXT);

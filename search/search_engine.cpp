@@ -9,10 +9,10 @@
 #include "hostlist/host_file.h"
 #include "ntp/text/address_text.h"
 #include "ntp/exchange.h"
+#include "ntp/lookup.h"
 #include "ntp/reply_summary.h"
 #include "ntp/resolve_workers.h"
 #include "ntp/text/value_text.h"
-#include "platform/net/winsock.h"
 #include "search/address_step.h"
 #include "search/search_log.h"
 #include "support/bounded_length.h"
@@ -188,9 +188,7 @@ char *reverseName(const char *address, char *name, size_t size) {
     if (name == nullptr || size == 0) return name;
     net_address binary{};
     textToAddr(address, &binary);
-    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(binary.bytes), addressLength(binary), AF_INET);
-    const char *found = host != nullptr && host->h_name != nullptr ? host->h_name : address;
-    snprintf(name, size, "%s", found != nullptr ? found : "");
+    if (lookupAddress(binary, name, size) != 0) snprintf(name, size, "%s", address != nullptr ? address : "");
     return name;
 }
 
