@@ -186,10 +186,22 @@ endfunction()
 # The tests of one folder (rel, under tests/) that TIKORA_WINDOWS_TESTS names,
 # built for Windows; in the 64-bit build each runs under Wine (the emulator,
 # which also makes its sandbox) once the wine_prefix fixture has made the
-# Wine prefix of the run. A folder whose libraries do not all build for
-# Windows yet is left out as a whole.
-function(tikora_windows_tests rel prefix libs)
+# Wine prefix of the run. The tests named there need neither the headless
+# backend nor the POSIX test support of tests/common and tests/sandbox: the
+# real user interface (ui_win32) takes the headless backend's place among
+# the folder's libraries, and the test support is left out. A folder whose
+# other libraries do not all build for Windows yet is left out as a whole.
+set(TIKORA_POSIX_TEST_SUPPORT test_common sandbox_support)
+function(tikora_windows_tests rel prefix folder_libs)
   get_property(_pending GLOBAL PROPERTY TIKORA_PENDING_LIBRARIES)
+  set(libs)
+  foreach(_lib IN LISTS folder_libs)
+    if(_lib STREQUAL "ui_headless")
+      list(APPEND libs ui_win32)
+    elseif(NOT _lib IN_LIST TIKORA_POSIX_TEST_SUPPORT)
+      list(APPEND libs ${_lib})
+    endif()
+  endforeach()
   foreach(_src IN LISTS ARGN)
     get_filename_component(_stem ${_src} NAME_WE)
     if(NOT (rel IN_LIST TIKORA_WINDOWS_TESTS OR "${rel}/${_stem}" IN_LIST TIKORA_WINDOWS_TESTS))

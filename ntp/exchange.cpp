@@ -4,6 +4,7 @@
 
 #include "ntp/lookup.h"
 #include "ntp/text/address_text.h"
+#include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
 #include "platform/random/random.h"
 

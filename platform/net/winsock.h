@@ -155,14 +155,12 @@ struct tikora_fd_set {
 #undef FD_SET
 #undef FD_ISSET
 #define FD_ZERO(set) (((fd_set *)(set))->fd_count = 0)
-// Adds s once; a full set stays as it is.
+// Adds s at the end while there is room, without looking for it first, as
+// WinSock 1.1's FD_SET does; a full set stays as it is.
 #define FD_SET(s, set)                                                                                         \
     do {                                                                                                       \
         fd_set *fd_set_to_ = (fd_set *)(set);                                                                  \
-        u_int fd_set_at_ = 0;                                                                                  \
-        while (fd_set_at_ < fd_set_to_->fd_count && fd_set_to_->fd_array[fd_set_at_] != (SOCKET)(s))           \
-            fd_set_at_++;                                                                                      \
-        if (fd_set_at_ == fd_set_to_->fd_count && fd_set_to_->fd_count < FD_SETSIZE)                           \
+        if (fd_set_to_->fd_count < FD_SETSIZE)                                                                 \
             fd_set_to_->fd_array[fd_set_to_->fd_count++] = (SOCKET)(s);                                        \
     } while (0)
 #define FD_ISSET(s, set) __WSAFDIsSet((SOCKET)(s), (fd_set *)(set))

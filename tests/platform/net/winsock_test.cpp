@@ -88,14 +88,15 @@ TEST(InetNtoa, GivesDottedDecimalInABufferOfTheThread)
     EXPECT_STREQ(text, "192.168.10.200");
 }
 
-TEST(SocketSet, HoldsEachSocketOnceUpToItsCapacity)
+// As WinSock 1.1's FD_SET, which adds without looking for the socket first.
+TEST(SocketSet, HoldsSocketsUpToItsCapacity)
 {
     fd_set set;
     FD_ZERO(&set);
     FD_SET(5, &set);
     FD_SET(5, &set);
     FD_SET(2000, &set);
-    EXPECT_EQ(set.fd_count, 2u);
+    EXPECT_EQ(set.fd_count, 3u);
     EXPECT_TRUE(__WSAFDIsSet(2000, &set));
     EXPECT_FALSE(__WSAFDIsSet(6, &set));
     for (int s = 0; s < 100; s++)

@@ -81,7 +81,6 @@ TEST_F(WinsockTest, UdpRequestOnLoopbackIsAnswered)
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(client, &readable);
-    FD_SET(client, &readable);  // once only
     EXPECT_EQ(readable.fd_count, 1u);
     timeval wait{2, 0};
     ASSERT_EQ(select(0, &readable, nullptr, nullptr, &wait), 1);
