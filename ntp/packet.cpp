@@ -70,7 +70,7 @@ double ntp_ts_seconds(const uint8_t *timestamp)
 double pc_seconds(void)
 {
     FILETIME ft;
-    GetSystemTimeAsFileTime(&ft);
+    clock_precise_filetime(&ft);
     const int64_t ms =
         (static_cast<int64_t>(filetime_to_u64(&ft)) - static_cast<int64_t>(unix_epoch_units)) / 10000;
     return static_cast<double>(ms / 1000) + static_cast<double>(ms % 1000) / 1000.0;

@@ -56,7 +56,9 @@ double ntp_ts_seconds(const uint8_t *timestamp);
 
 // The PC clock now, in PC seconds, from a single reading of wall time cut to
 // the millisecond (reading it in two steps could be a whole second off when
-// the second turns between them).
+// the second turns between them). The reading is the precise one of
+// platform/clock/time_helpers.h, so that it is millisecond-true also where
+// the plain system time moves in steps of 15.6 ms.
 double pc_seconds(void);
 
 // Round trip t4 - t1 in milliseconds, truncated toward zero; beyond the
