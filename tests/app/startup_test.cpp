@@ -3,6 +3,7 @@
 // failures that end the program before its loop.
 #include "main_window_fixture.h"
 
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -41,13 +42,18 @@ protected:
     int runAndClose(const char *text, const char *closeClass, bool waitForClock = false)
     {
         std::thread user([closeClass, waitForClock] {
+            // A deadline of real time, not a count of tries: under the
+            // sanitizers on a busy machine the window and the timer's first
+            // tick can take far longer than a few hundred steps.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             HWND w = nullptr;
-            for (int k = 0; k < 3000 && !w; k++) {
+            while (!w && std::chrono::steady_clock::now() < deadline) {
                 w = headless_find_window(closeClass);
                 if (!w)
                     Sleep(1);
             }
-            for (int k = 0; waitForClock && k < 200 && !headless_find_text("UTC", nullptr); k++) {
+            while (waitForClock && !headless_find_text("UTC", nullptr) &&
+                   std::chrono::steady_clock::now() < deadline) {
                 clock_fake_step_ms(100);
                 Sleep(1);
             }
