@@ -11,8 +11,7 @@ const char *aboutText(void)
     static char text[256];
     char fileVersion[64];
     snprintf(fileVersion, sizeof fileVersion, "FileVersion: %d,%d,%d,%d", 1, 0, 1, 5);
-    snprintf(text, sizeof text, "Tikora ver %s\n%s\n%s\n", PRODUCT_VERSION, fileVersion,
-             COPYRIGHT_LINE);
+    snprintf(text, sizeof text, "Tikora ver %s\n%s\n%s\n", PRODUCT_VERSION, fileVersion, COPYRIGHT_LINE);
     return text;
 }
 

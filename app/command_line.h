@@ -10,10 +10,10 @@
 enum { START_ADDRESS_SIZE = ADDRESS_FIELD_SIZE, START_ADDRESS_MAX = ADDRESS_FIELD_MAX };
 
 struct startup_decision {
-    int showUsage;     // 1: an unrecognised switch was read; nothing else counts
-    int searchOnly;    // -s
-    int timerEnabled;  // cleared by -t
-    int debugLevel;    // -dwN, the last one wins; 0 when absent
+    int showUsage;                          // 1: an unrecognised switch was read; nothing else counts
+    int searchOnly;                         // -s
+    int timerEnabled;                       // cleared by -t
+    int debugLevel;                         // -dwN, the last one wins; 0 when absent
     char startAddress[START_ADDRESS_SIZE];  // last dotted word, else the own address
 };
 

@@ -30,9 +30,8 @@ int createRows(HWND window, HINSTANCE instance)
             const column_span &span = l->columns[k];
             DWORD style = WS_CHILD | WS_VISIBLE | c.style | (c.draw ? BS_OWNERDRAW : 0);
             HWND &cell = cellOf(c, r);
-            cell = CreateWindowExA(0, c.className, c.createText, style, span.x, rowTop(l, r),
-                                   span.width, l->rowHeight, window,
-                                   (HMENU)(uintptr_t)(c.base + r), instance, nullptr);
+            cell = CreateWindowExA(0, c.className, c.createText, style, span.x, rowTop(l, r), span.width,
+                                   l->rowHeight, window, (HMENU)(uintptr_t)(c.base + r), instance, nullptr);
             if (!cell) {
                 char label[64];
                 sprint_d(label, sizeof label, c.failLabel, r);
@@ -166,8 +165,7 @@ static HFONT fittingFont(HDC dc, const char *text, int room)
     if (full.cx <= 0 || tm.tmAveCharWidth <= 0)
         return nullptr;
     const int smallest = (2 * tm.tmAveCharWidth + 2) / 3;
-    for (int width = tm.tmAveCharWidth * room / full.cx; width >= smallest && width > 0;
-         width--) {
+    for (int width = tm.tmAveCharWidth * room / full.cx; width >= smallest && width > 0; width--) {
         LOGFONTA font{};
         font.lfWidth = width;
         font.lfHeight = -(tm.tmHeight * width / tm.tmAveCharWidth);
@@ -231,8 +229,9 @@ void drawShiftCell(HDC dc, const RECT *cell, int i, UINT itemState)
 {
     (void)itemState;
     // An answer that may not set the clock is marked like a rejected input.
-    fillCell(dc, cell, hlResp(i) >= 0 && ntp_source_fault(&hl_table[i]) ? (COLORREF)stateColour(-1)
-                                                                       : RGB(230, 230, 235));
+    fillCell(dc, cell,
+             hlResp(i) >= 0 && ntp_source_fault(&hl_table[i]) ? (COLORREF)stateColour(-1)
+                                                              : RGB(230, 230, 235));
     cellText(dc, cell, hlResp(i) >= 0 ? shiftText(hlShift(i)) : "-");
 }
 

@@ -19,63 +19,32 @@
 static bool menuCommand(HWND window, int id)
 {
     switch (id) {
-    case ID_READ_REPLACE:
-        readHostFileCommand(window, 1);
-        return true;
-    case ID_READ_APPEND:
-        readHostFileCommand(window, 0);
-        return true;
-    case ID_SAVE_OVERWRITE:
-        saveHostFileCommand(0);
-        return true;
-    case ID_SAVE_APPEND:
-        saveHostFileCommand(1);
-        return true;
-    case ID_INIT_ALL:
-        clearAllCommand(window);
-        return true;
-    case ID_CLEAR_RESPONSE:
-        clearResponseCommand(window);
-        return true;
+    case ID_READ_REPLACE: readHostFileCommand(window, 1); return true;
+    case ID_READ_APPEND: readHostFileCommand(window, 0); return true;
+    case ID_SAVE_OVERWRITE: saveHostFileCommand(0); return true;
+    case ID_SAVE_APPEND: saveHostFileCommand(1); return true;
+    case ID_INIT_ALL: clearAllCommand(window); return true;
+    case ID_CLEAR_RESPONSE: clearResponseCommand(window); return true;
     case ID_HELP:
         explain_show_help(mainWin.mainInstance);
         endLoopIfMainGone(window);
         return true;
-    case ID_ABOUT:
-        showAbout(window);
-        return true;
-    case ID_EXIT:
-        SendMessageA(window, WM_CLOSE, 0, 0);
-        return true;
-    default:
-        return false;
+    case ID_ABOUT: showAbout(window); return true;
+    case ID_EXIT: SendMessageA(window, WM_CLOSE, 0, 0); return true;
+    default: return false;
     }
 }
 
 static void rowCommand(HWND window, int base, int r)
 {
     switch (base) {
-    case ID_ROW_RESOLVE:
-        resolveRow(window, r);
-        break;
-    case ID_ROW_HOST:
-        hostFieldChanged(window, r);
-        break;
-    case ID_ROW_CHECK:
-        sendRow(window, r);
-        break;
-    case ID_ROW_IPV4:
-        addressCellPressed(r);
-        break;
-    case ID_ROW_SHIFT:
-        selectShift(window, r);
-        break;
-    case ID_ROW_CODE:
-        codeCellPressed(window, r);
-        break;
-    case ID_ROW_DELETE:
-        deleteRow(window, r);
-        break;
+    case ID_ROW_RESOLVE: resolveRow(window, r); break;
+    case ID_ROW_HOST: hostFieldChanged(window, r); break;
+    case ID_ROW_CHECK: sendRow(window, r); break;
+    case ID_ROW_IPV4: addressCellPressed(r); break;
+    case ID_ROW_SHIFT: selectShift(window, r); break;
+    case ID_ROW_CODE: codeCellPressed(window, r); break;
+    case ID_ROW_DELETE: deleteRow(window, r); break;
     default:  // response, version and stratum cells are plain texts
         break;
     }
@@ -89,24 +58,15 @@ void mainCommand(HWND window, WPARAM wParam)
     if (mainWin.rowsBusy == 1 || mainWin.mainReady == 0)
         return;
     switch (id) {
-    case ID_PREV:
-        pagePrev(window);
-        return;
-    case ID_NEXT:
-        pageNext(window);
-        return;
+    case ID_PREV: pagePrev(window); return;
+    case ID_NEXT: pageNext(window); return;
     case ID_ADJUST:
         if (setClock() == 0)
             InvalidateRect(window, nullptr, TRUE);
         return;
-    case ID_TIMEOUT_BUTTON:
-        timeoutButtonPressed(window);
-        return;
-    case ID_TIMEOUT_ENTRY:
-        timeoutEntryEdited(window);
-        return;
-    default:
-        break;
+    case ID_TIMEOUT_BUTTON: timeoutButtonPressed(window); return;
+    case ID_TIMEOUT_ENTRY: timeoutEntryEdited(window); return;
+    default: break;
     }
     row_id row = splitRowId(id);
     if (row.base >= 0 && row.row < MAIN_ROWS)

@@ -24,5 +24,5 @@ inline constexpr int ID_ROW_STRATUM = 1800;
 inline constexpr int ID_ROW_CODE = 1900;
 inline constexpr int ID_ROW_DELETE = 2000;
 
-inline constexpr int MAIN_ROWS = 12;        // host rows on one page
-inline constexpr int MAIN_ROW_SLOTS = 48;   // slots of each Mh table
+inline constexpr int MAIN_ROWS = 12;       // host rows on one page
+inline constexpr int MAIN_ROW_SLOTS = 48;  // slots of each Mh table

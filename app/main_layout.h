@@ -14,28 +14,25 @@ struct column_span {
 struct main_layout {
     int W;
     int H;
-    int rowHeight;          // H + H/3: rows and the two paging buttons
-    int windowWidth;        // outer size: 100W by 28H, at screen (0, 0)
+    int rowHeight;    // H + H/3: rows and the two paging buttons
+    int windowWidth;  // outer size: 100W by 28H, at screen (0, 0)
     int windowHeight;
     layout_box prev;
     layout_box next;
     layout_box pendingShift;  // the right-aligned "%+12.3f sec"
     layout_box adjust;
     layout_box clock;
-    layout_box clockZone;     // "UTC"
+    layout_box clockZone;  // "UTC"
     layout_box timeoutButton;
     layout_box timeoutEntry;
-    int msX;                  // the "ms" label, at y timeoutEntry.y
+    int msX;  // the "ms" label, at y timeoutEntry.y
     int headerY;
     column_span columns[MAIN_COLUMNS];  // of ROW_COLUMNS, in its order
-    int firstRowY;            // top of row 0
-    int rowsBottom;           // just below row 11
+    int firstRowY;                      // top of row 0
+    int rowsBottom;                     // just below row 11
 };
 
 main_layout computeMainLayout(int W, int H);
 
 // Top of row r (0..MAIN_ROWS-1).
-inline int rowTop(const main_layout *layout, int r)
-{
-    return layout->firstRowY + r * layout->rowHeight;
-}
+inline int rowTop(const main_layout *layout, int r) { return layout->firstRowY + r * layout->rowHeight; }

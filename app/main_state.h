@@ -16,9 +16,9 @@ struct main_window_state {
     int mainReady = 0;                 // 1 once the creation sequence has finished
     main_layout layout{};              // every position, computed once at creation
     main_row_controls Mh{};
-    int pageTop = 0;        // host index shown in row 0
-    int currentHost = -1;   // host whose number is drawn as current; -1 none
-    int rowsBusy = 0;       // 1 while a refresh writes into the row controls
+    int pageTop = 0;       // host index shown in row 0
+    int currentHost = -1;  // host whose number is drawn as current; -1 none
+    int rowsBusy = 0;      // 1 while a refresh writes into the row controls
     // Accepted resolve commands; the hint arrow is painted only while it is 0.
     int resolveClicks = 0;
     // The pending clock adjustment in seconds, shown on the top line; the

@@ -53,17 +53,15 @@ static void registerMainClass(HINSTANCE instance)
 HWND createMainWindow(HINSTANCE instance)
 {
     registerMainClass(instance);
-    return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, MAIN_CLASS, "Tikora", WS_OVERLAPPEDWINDOW,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                           nullptr, instance, nullptr);
+    return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, MAIN_CLASS, "Tikora", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
 }
 
-static HWND createControl(HWND window, HINSTANCE instance, const char *className,
-                          const char *text, const layout_box &box, int id, const char *failLabel)
+static HWND createControl(HWND window, HINSTANCE instance, const char *className, const char *text,
+                          const layout_box &box, int id, const char *failLabel)
 {
-    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE, box.x, box.y,
-                                   box.width, box.height, window, (HMENU)(uintptr_t)id, instance,
-                                   nullptr);
+    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE, box.x, box.y, box.width,
+                                   box.height, window, (HMENU)(uintptr_t)id, instance, nullptr);
     if (!control)
         MessageBoxA(window, failLabel, "error", MB_ICONWARNING);
     return control;
@@ -86,13 +84,12 @@ static void createMain(HWND window, const CREATESTRUCTA *cs)
 
     createControl(window, mainWin.mainInstance, "BUTTON", "Prev", l.prev, ID_PREV, "PREV BT");
     createControl(window, mainWin.mainInstance, "BUTTON", "Next", l.next, ID_NEXT, "NEXT BT");
-    createControl(window, mainWin.mainInstance, "BUTTON", "ADJUST->", l.adjust, ID_ADJUST,
-                  "PCADJUST BT");
-    createControl(window, mainWin.mainInstance, "BUTTON", "timeout", l.timeoutButton,
-                  ID_TIMEOUT_BUTTON, "TIMEOUT_S BT");
-    mainWin.timeoutEntryControl = createControl(window, mainWin.mainInstance, "EDIT",
-                                                formatInt("%4d", mainWin.timeoutMs),
-                                                l.timeoutEntry, ID_TIMEOUT_ENTRY, "TIMEOUT_E edit");
+    createControl(window, mainWin.mainInstance, "BUTTON", "ADJUST->", l.adjust, ID_ADJUST, "PCADJUST BT");
+    createControl(window, mainWin.mainInstance, "BUTTON", "timeout", l.timeoutButton, ID_TIMEOUT_BUTTON,
+                  "TIMEOUT_S BT");
+    mainWin.timeoutEntryControl =
+        createControl(window, mainWin.mainInstance, "EDIT", formatInt("%4d", mainWin.timeoutMs),
+                      l.timeoutEntry, ID_TIMEOUT_ENTRY, "TIMEOUT_E edit");
 
     createRows(window, mainWin.mainInstance);
     refreshRows(window, mainWin.pageTop);
@@ -131,8 +128,7 @@ const char *hostCountLabel(int count) { return count > 1 ? "NTP HOSTs" : "NTP HO
 const char *clockText(const SYSTEMTIME *utc)
 {
     static char text[16];
-    snprintf(text, sizeof text, "%02d:%02d:%02d ", utc->wHour % 100, utc->wMinute % 100,
-             utc->wSecond % 100);
+    snprintf(text, sizeof text, "%02d:%02d:%02d ", utc->wHour % 100, utc->wMinute % 100, utc->wSecond % 100);
     return text;
 }
 
@@ -160,8 +156,7 @@ void paintMain(HDC dc)
 
     SetBkColor(dc, PALE_GREEN);
     RECT shift = boxRect(l.pendingShift);
-    DrawTextA(dc, pendingShiftShown(dc, mainWin.pendingShift, l.pendingShift.width), -1, &shift,
-              DT_RIGHT);
+    DrawTextA(dc, pendingShiftShown(dc, mainWin.pendingShift, l.pendingShift.width), -1, &shift, DT_RIGHT);
 
     int count = countHl();
     const int y = l.headerY;
@@ -177,8 +172,7 @@ void paintMain(HDC dc)
     if (mainWin.resolveClicks < 1) {
         // An arrowhead at the number column with a tail curving down to the
         // right; fixed pixel steps that do not follow the font.
-        static const POINT steps[7] = {{0, 0},  {20, 20}, {-40, 2}, {20, -20},
-                                       {10, 30}, {50, 4},  {50, -2}};
+        static const POINT steps[7] = {{0, 0}, {20, 20}, {-40, 2}, {20, -20}, {10, 30}, {50, 4}, {50, -2}};
         POINT points[7];
         POINT p = {10 + 2 * W, l.rowsBottom + H / 3};
         for (int k = 0; k < 7; k++) {
@@ -210,12 +204,8 @@ void drawClock(HWND window)
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE:
-        createMain(window, (const CREATESTRUCTA *)lParam);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_CREATE: createMain(window, (const CREATESTRUCTA *)lParam); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
@@ -224,20 +214,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         EndPaint(window, &ps);
         return 0;
     }
-    case WM_DRAWITEM:
-        drawCell((const DRAWITEMSTRUCT *)lParam, mainWin.pageTop);
-        return 0;
-    case WM_TIMER:
-        drawClock(window);
-        return 0;
-    case WM_COMMAND:
-        mainCommand(window, wParam);
-        return 0;
+    case WM_DRAWITEM: drawCell((const DRAWITEMSTRUCT *)lParam, mainWin.pageTop); return 0;
+    case WM_TIMER: drawClock(window); return 0;
+    case WM_COMMAND: mainCommand(window, wParam); return 0;
     case WM_RESOLVED:
-    case WM_RESOLVE_FAILED:
-        resolveResult(window, message, (int)wParam, (int)lParam);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_RESOLVE_FAILED: resolveResult(window, message, (int)wParam, (int)lParam); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }

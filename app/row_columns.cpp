@@ -11,10 +11,7 @@ const char *rowNameText(int i) { return hlName(i) ? hlName(i) : ""; }
 
 // The response and shift of an entry without a dotted address are left over
 // from an earlier one and not shown.
-const char *rowResponseText(int i)
-{
-    return isIpv4Text(hlAddressOf(i)) ? hlRespText(hlResp(i)) : "-";
-}
+const char *rowResponseText(int i) { return isIpv4Text(hlAddressOf(i)) ? hlRespText(hlResp(i)) : "-"; }
 
 const char *rowShiftText(int i)
 {

@@ -46,14 +46,14 @@ constexpr int sampleChars(const char *sample)
 }
 
 struct row_column {
-    int base;  // row r's control has the id base + r
+    int base;                                          // row r's control has the id base + r
     HWND (main_row_controls::*cells)[MAIN_ROW_SLOTS];  // its table of Mh
     const char *className;
     DWORD style;             // besides WS_CHILD and WS_VISIBLE (and BS_OWNERDRAW)
     const char *createText;  // the text the control is made with
     const char *failLabel;   // box text when row r's control cannot be made ("%d": r)
     column_width width;
-    const char *header;      // on the header line at the column's x; null: none
+    const char *header;  // on the header line at the column's x; null: none
     // What a refresh writes into the cell for host entry i (a blank row gets
     // the empty text).
     const char *(*text)(int i);
@@ -82,6 +82,7 @@ void drawDeleteCell(HDC dc, const RECT *cell, int i, UINT itemState);
 // Each column starts one character width after the previous one ends; the
 // first at x = 10. The host name column's header is the host count with its
 // label, painted by the window (app/main_window.cpp).
+// clang-format off
 inline constexpr row_column ROW_COLUMNS[] = {
     {ID_ROW_RESOLVE, &main_row_controls::resolve, "BUTTON", 0, "DNS", "RESOLVE[%d] BT",
      {sampleChars("DNS") + 1, 0}, "DNS", rowNumberText, false, drawNumberCell},
@@ -107,6 +108,7 @@ inline constexpr row_column ROW_COLUMNS[] = {
     {ID_ROW_DELETE, &main_row_controls::del, "BUTTON", 0, "DEL", "waht[%d] edit",
      {sampleChars("DEL"), 0}, nullptr, [](int) { return "DEL"; }, false, drawDeleteCell},
 };
+// clang-format on
 inline constexpr int MAIN_COLUMNS = (int)std::size(ROW_COLUMNS);
 
 // No two columns may share an id: each owns base .. base + MAIN_ROW_SLOTS - 1.

@@ -4,7 +4,7 @@
 // label behind the entry.
 #pragma once
 
-#include "app/main_state.h"  // timeoutMs, timeoutState and the entry
+#include "app/main_state.h"    // timeoutMs, timeoutState and the entry
 #include "ntp/timeout_text.h"  // the rule the button applies
 #include "platform/ui/ui.h"
 

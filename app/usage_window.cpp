@@ -42,11 +42,8 @@ static LRESULT CALLBACK usageWindowProc(HWND window, UINT message, WPARAM wParam
         EndPaint(window, &ps);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -66,9 +63,9 @@ int showUsage(HINSTANCE instance)
         else
             MessageBoxA(nullptr, "error", "error", MB_OK);
     }
-    HWND window = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "Help", "Help", WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  nullptr, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "Help", "Help", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (!window) {
         showCreationFailure("error at help", GetLastError());
         return -1;

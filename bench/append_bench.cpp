@@ -30,10 +30,12 @@ struct figure {
     double mean_us;
 };
 
-figure measure(int lines) {
+figure measure(int lines)
+{
     std::string text;
     text.reserve(static_cast<size_t>(lines) * sizeof LINE);
-    for (int i = 0; i < lines; i++) text += LINE;
+    for (int i = 0; i < lines; i++)
+        text += LINE;
     SendMessageA(results, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     // The box lays the new text out with its next frame; that is not an append.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -49,13 +51,15 @@ figure measure(int lines) {
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     figure f{lines, 0, 0};
-    for (double us : each) f.mean_us += us / APPENDS;
+    for (double us : each)
+        f.mean_us += us / APPENDS;
     std::sort(each.begin(), each.end());
     f.median_us = each[each.size() / 2];
     return f;
 }
 
-LRESULT CALLBACK benchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK benchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -65,7 +69,8 @@ LRESULT CALLBACK benchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-int main() {
+int main()
+{
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
@@ -75,14 +80,15 @@ int main() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_APPWORKSPACE + 1));
     wc.lpszClassName = "Append Bench";
     RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "Append Bench", "append bench", WS_OVERLAPPEDWINDOW, 0, 0, 640, 520, nullptr,
-                                  nullptr, instance, nullptr);
+    HWND window = CreateWindowExA(0, "Append Bench", "append bench", WS_OVERLAPPEDWINDOW, 0, 0, 640, 520,
+                                  nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         fprintf(stderr, "append_bench: no window\n");
         return 1;
     }
-    results = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
-                                                 ES_MULTILINE | ES_AUTOVSCROLL,
+    results = CreateWindowExA(0, "EDIT", "",
+                              WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                  ES_AUTOVSCROLL,
                               10, 10, 600, 440, window, nullptr, instance, nullptr);
     const TEXTMETRICA tm = window_text_metrics(window);
     if (window_font_make(results, tm.tmHeight, tm.tmAveCharWidth) == 0)
@@ -96,14 +102,16 @@ int main() {
         // Let the window come up on the display first.
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         for (int round = 0; round < 3; round++)
-            for (int lines : {256, 65536}) figures.push_back(measure(lines));
+            for (int lines : {256, 65536})
+                figures.push_back(measure(lines));
         PostMessageA(window, WM_CLOSE, 0, 0);
     });
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
     appender.join();
     for (const figure &f : figures)
-        printf("%6d lines: %7.1f us per appended line (median of %d), mean %7.1f\n", f.lines, f.median_us, APPENDS,
-               f.mean_us);
+        printf("%6d lines: %7.1f us per appended line (median of %d), mean %7.1f\n", f.lines, f.median_us,
+               APPENDS, f.mean_us);
     return 0;
 }

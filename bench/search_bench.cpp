@@ -48,25 +48,30 @@ double reverseSeconds = 0;
 double measuredExchange = 0;
 double measuredReverse = 0;
 
-int countingExchange(const char *address, ntp_result *result, int timeout_ms) {
+int countingExchange(const char *address, ntp_result *result, int timeout_ms)
+{
     {
         std::lock_guard<std::mutex> guard(countLock);
-        if (queriesBegun++ == 0) firstBegun = steady_clock::now();
+        if (queriesBegun++ == 0)
+            firstBegun = steady_clock::now();
         countChanged.notify_all();
     }
     int o[4];
     lastRefused = parseOctets(address, o) != 0 || o[0] != 127;
-    if (lastRefused) return NTPROTO_CONNECT;
+    if (lastRefused)
+        return NTPROTO_CONNECT;
     const auto before = steady_clock::now();
     const int code = ntproto(address, result, timeout_ms);
     const double spent = duration<double>(steady_clock::now() - before).count();
     std::lock_guard<std::mutex> guard(countLock);
     exchangeSeconds += spent;
-    if (code == NTPROTO_OK) answers++;
+    if (code == NTPROTO_OK)
+        answers++;
     return code;
 }
 
-char *timedReverseName(const char *address, char *name, size_t size) {
+char *timedReverseName(const char *address, char *name, size_t size)
+{
     const auto before = steady_clock::now();
     reverseName(address, name, size);
     const double spent = duration<double>(steady_clock::now() - before).count();
@@ -75,12 +80,16 @@ char *timedReverseName(const char *address, char *name, size_t size) {
     return name;
 }
 
-const char *countingErrorText(void) { return lastRefused ? "refused outside loopback" : ntproto_error_text(); }
+const char *countingErrorText(void)
+{
+    return lastRefused ? "refused outside loopback" : ntproto_error_text();
+}
 
 // Runs the search window's own loop on this thread while a second thread
 // presses Start(UP) and waits until count queries have finished (the next
 // one has begun). Returns the seconds from the first query's start to then.
-double timedSearch(const char *start, int count, int *answered) {
+double timedSearch(const char *start, int count, int *answered)
+{
     {
         std::lock_guard<std::mutex> guard(countLock);
         queriesBegun = 0;
@@ -94,9 +103,11 @@ double timedSearch(const char *start, int count, int *answered) {
         for (;;) {
             window = headless_find_window(SEARCH_WINDOW_CLASS);
             HWND button = window != nullptr ? ui_child_by_id(window, SEARCH_ID_START_UP) : nullptr;
-            if (button != nullptr) headless_click(button);
+            if (button != nullptr)
+                headless_click(button);
             std::unique_lock<std::mutex> guard(countLock);
-            if (countChanged.wait_for(guard, milliseconds(5), [] { return queriesBegun > 0; })) break;
+            if (countChanged.wait_for(guard, milliseconds(5), [] { return queriesBegun > 0; }))
+                break;
         }
         std::unique_lock<std::mutex> guard(countLock);
         countChanged.wait(guard, [count] { return queriesBegun > count; });
@@ -111,12 +122,14 @@ double timedSearch(const char *start, int count, int *answered) {
     });
     openSearchWindow(GetModuleHandleA(nullptr), start);
     driver.join();
-    while (searchThreadsRunning() != 0) std::this_thread::sleep_for(milliseconds(1));
+    while (searchThreadsRunning() != 0)
+        std::this_thread::sleep_for(milliseconds(1));
     headless_reset();
     return seconds;
 }
 
-int answering(const char *label, int count) {
+int answering(const char *label, int count)
+{
     chronyd_server chronyd;
     if (!chronyd_start(&chronyd, nullptr)) {
         fprintf(stderr, "chronyd did not start\n");
@@ -129,12 +142,14 @@ int answering(const char *label, int count) {
     chronyd_stop(&chronyd);
     printf("answering (%s): %d addresses in %.3f s, %d answered: %.0f addresses/s, %.1f us each"
            " (exchange %.1f us, reverse look-up %.1f us, window and log %.1f us)\n",
-           label, count, seconds, answered, count / seconds, seconds * 1e6 / count, measuredExchange * 1e6 / count,
-           measuredReverse * 1e6 / count, (seconds - measuredExchange - measuredReverse) * 1e6 / count);
+           label, count, seconds, answered, count / seconds, seconds * 1e6 / count,
+           measuredExchange * 1e6 / count, measuredReverse * 1e6 / count,
+           (seconds - measuredExchange - measuredReverse) * 1e6 / count);
     return answered == count ? 0 : 1;
 }
 
-int silent(int countAt10) {
+int silent(int countAt10)
+{
     responder_config config = responder_defaults("0.0.0.0");
     config.behaviour = RESPOND_SILENT;
     responder *r = responder_start(&config);
@@ -152,7 +167,8 @@ int silent(int countAt10) {
         const double exchange_ms = measuredExchange * 1000 / count;
         printf("silent, timeout %3d ms: %d addresses in %.3f s: %.3f ms each, %.3f ms beyond the timeout"
                " (%.3f ms of it in the exchange's wait and socket, %.3f ms in the window)\n",
-               timeout, count, seconds, each_ms, each_ms - timeout, exchange_ms - timeout, each_ms - exchange_ms);
+               timeout, count, seconds, each_ms, each_ms - timeout, exchange_ms - timeout,
+               each_ms - exchange_ms);
     }
     responder_stop(r);
     return 0;
@@ -160,10 +176,12 @@ int silent(int countAt10) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     sandbox_require();
     char folder[] = "/tmp/tikora-search-bench.XXXXXX";
-    if (mkdtemp(folder) == nullptr || chdir(folder) != 0) return 1;
+    if (mkdtemp(folder) == nullptr || chdir(folder) != 0)
+        return 1;
     searchHooks.exchange = countingExchange;
     searchHooks.error_text = countingErrorText;
     searchHooks.reverse_name = timedReverseName;
@@ -176,6 +194,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: search_bench answering LABEL [COUNT] | silent [COUNT_AT_10MS]\n");
     char command[128];
     snprintf(command, sizeof command, "rm -rf %s", folder);
-    if (chdir("/") == 0 && system(command) != 0) fprintf(stderr, "could not remove %s\n", folder);
+    if (chdir("/") == 0 && system(command) != 0)
+        fprintf(stderr, "could not remove %s\n", folder);
     return rc;
 }

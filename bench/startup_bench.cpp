@@ -210,8 +210,8 @@ int main(int argc, char **argv)
             failed = 1;
             break;
         }
-        printf("run %2d: first paint %7.1f ms, VmRSS %6.1f MB, VmHWM %6.1f MB\n", k + 1,
-               r.startup_ms, r.rss_kb / 1024.0, r.hwm_kb / 1024.0);
+        printf("run %2d: first paint %7.1f ms, VmRSS %6.1f MB, VmHWM %6.1f MB\n", k + 1, r.startup_ms,
+               r.rss_kb / 1024.0, r.hwm_kb / 1024.0);
         times.push_back(r.startup_ms);
         rss.push_back(r.rss_kb);
         hwm.push_back(r.hwm_kb);
@@ -222,8 +222,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "startup_bench: %s left behind\n", dir);
     if (failed)
         return 1;
-    printf("first paint: median %.1f ms, max %.1f ms (%d runs)\n", median(times), maximum(times),
-           runs);
+    printf("first paint: median %.1f ms, max %.1f ms (%d runs)\n", median(times), maximum(times), runs);
     printf("VmRSS:       median %.1f MB, max %.1f MB\n", median(rss) / 1024.0, maximum(rss) / 1024.0);
     printf("VmHWM:       median %.1f MB, max %.1f MB\n", median(hwm) / 1024.0, maximum(hwm) / 1024.0);
     return 0;

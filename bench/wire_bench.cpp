@@ -35,19 +35,23 @@
 
 namespace {
 
-double now_s() {
+double now_s()
+{
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-bool next_address(uint32_t *host_order) {
-    if (*host_order == 0xFFFFFFFFu) return false;
+bool next_address(uint32_t *host_order)
+{
+    if (*host_order == 0xFFFFFFFFu)
+        return false;
     ++*host_order;
     return true;
 }
 
-int reference(const char *start, int count, int timeout_ms, const char *log) {
+int reference(const char *start, int count, int timeout_ms, const char *log)
+{
     in_addr a;
     if (inet_aton(start, &a) == 0) {
         fprintf(stderr, "wire_bench: %s is no address\n", start);
@@ -68,15 +72,18 @@ int reference(const char *start, int count, int timeout_ms, const char *log) {
         to.sin_port = htons(123);
         to.sin_addr.s_addr = htonl(address);
         const int s = socket(AF_INET, SOCK_DGRAM, 0);
-        if (s < 0) return 1;
+        if (s < 0)
+            return 1;
         bool got = false;
         if (connect(s, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0 &&
             send(s, request, sizeof request, 0) == static_cast<ssize_t>(sizeof request)) {
             pollfd p{s, POLLIN, 0};
-            if (poll(&p, 1, timeout_ms) == 1) got = recv(s, reply, sizeof reply, 0) >= 48;
+            if (poll(&p, 1, timeout_ms) == 1)
+                got = recv(s, reply, sizeof reply, 0) >= 48;
         }
         close(s);
-        if (!got) continue;
+        if (!got)
+            continue;
         answered++;
         char text[INET_ADDRSTRLEN];
         inet_ntop(AF_INET, &to.sin_addr, text, sizeof text);
@@ -95,7 +102,8 @@ int reference(const char *start, int count, int timeout_ms, const char *log) {
     return 0;
 }
 
-int watch(const char *log, const std::vector<long> &marks) {
+int watch(const char *log, const std::vector<long> &marks)
+{
     size_t next = 0;
     long lines = 0;
     off_t read_to = 0;
@@ -106,14 +114,17 @@ int watch(const char *log, const std::vector<long> &marks) {
         if (fd >= 0) {
             for (;;) {
                 const ssize_t n = pread(fd, buffer, sizeof buffer, read_to);
-                if (n <= 0) break;
-                for (ssize_t i = 0; i < n; i++) lines += buffer[i] == '\n';
+                if (n <= 0)
+                    break;
+                for (ssize_t i = 0; i < n; i++)
+                    lines += buffer[i] == '\n';
                 read_to += n;
             }
             close(fd);
         }
         const double t = now_s();
-        while (next < marks.size() && lines >= marks[next]) printf("%ld %.6f\n", marks[next++], t);
+        while (next < marks.size() && lines >= marks[next])
+            printf("%ld %.6f\n", marks[next++], t);
         fflush(stdout);
         if (t > give_up) {
             fprintf(stderr, "wire_bench: %s holds %ld lines after 300 s\n", log, lines);
@@ -124,7 +135,8 @@ int watch(const char *log, const std::vector<long> &marks) {
     return 0;
 }
 
-int listen(const char *out) {
+int listen(const char *out)
+{
     const int s = socket(AF_INET, SOCK_DGRAM, 0);
     const int on = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -137,11 +149,13 @@ int listen(const char *out) {
         return 1;
     }
     FILE *file = fopen(out, "a");
-    if (file == nullptr) return 1;
+    if (file == nullptr)
+        return 1;
     fprintf(stderr, "listening\n");
     char request[1024];
     for (;;) {
-        if (recv(s, request, sizeof request, 0) < 0 && errno != EINTR) return 1;
+        if (recv(s, request, sizeof request, 0) < 0 && errno != EINTR)
+            return 1;
         fprintf(file, "%.6f\n", now_s());
         fflush(file);
     }
@@ -149,16 +163,18 @@ int listen(const char *out) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc == 6 && strcmp(argv[1], "reference") == 0)
         return reference(argv[2], atoi(argv[3]), atoi(argv[4]), argv[5]);
     if (argc >= 4 && strcmp(argv[1], "watch") == 0) {
         std::vector<long> marks;
-        for (int i = 3; i < argc; i++) marks.push_back(atol(argv[i]));
+        for (int i = 3; i < argc; i++)
+            marks.push_back(atol(argv[i]));
         return watch(argv[2], marks);
     }
-    if (argc == 3 && strcmp(argv[1], "listen") == 0) return listen(argv[2]);
-    fprintf(stderr,
-            "usage: wire_bench reference START COUNT TIMEOUT_MS LOG | watch LOG N... | listen OUT\n");
+    if (argc == 3 && strcmp(argv[1], "listen") == 0)
+        return listen(argv[2]);
+    fprintf(stderr, "usage: wire_bench reference START COUNT TIMEOUT_MS LOG | watch LOG N... | listen OUT\n");
     return 2;
 }

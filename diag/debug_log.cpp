@@ -37,7 +37,7 @@ void release_slot(debug_line *line)
     line->size = 0;
 }
 
-} // namespace
+}  // namespace
 
 void debug_set_level(int level) { debug_level = level; }
 
@@ -63,8 +63,8 @@ void dput(int level, const char *text)
         SYSTEMTIME now;
         GetSystemTime(&now);
         // The buffer cuts the line only when the number has more than 8 digits.
-        snprintf(stored, size, "%03ld %02d:%02d:%02d.%02d %s", (long)debug_count, now.wHour,
-                 now.wMinute, now.wSecond, now.wMilliseconds / 10, text);
+        snprintf(stored, size, "%03ld %02d:%02d:%02d.%02d %s", (long)debug_count, now.wHour, now.wMinute,
+                 now.wSecond, now.wMilliseconds / 10, text);
         line->text = stored;
         line->size = (int)size;
     } else {

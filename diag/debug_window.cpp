@@ -69,27 +69,20 @@ LRESULT CALLBACK debug_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         SetScrollRange(hwnd, SB_HORZ, 0, view.hMax, FALSE);
         SetScrollPos(hwnd, SB_HORZ, view.hPos, TRUE);
         return 0;
-    case WM_VSCROLL:
-        vertical_scroll(hwnd, wParam);
-        return 0;
-    case WM_HSCROLL:
-        horizontal_scroll(hwnd, wParam);
-        return 0;
-    case WM_PAINT:
-        paint(hwnd);
-        return 0;
+    case WM_VSCROLL: vertical_scroll(hwnd, wParam); return 0;
+    case WM_HSCROLL: horizontal_scroll(hwnd, wParam); return 0;
+    case WM_PAINT: paint(hwnd); return 0;
     case WM_DESTROY:
         if (debug_window_handle == hwnd)
             debug_window_handle = nullptr;
         PostQuitMessage(0);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-} // namespace
+}  // namespace
 
 void debug_view_set_metrics(debug_view *v, const TEXTMETRICA *tm)
 {
@@ -163,10 +156,9 @@ HWND debug_window_open(HINSTANCE instance)
         registered = true;
     }
 
-    debug_window_handle = CreateWindowExA(0, "Debugwin", "Debugwin",
-                                          WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, 320, 480, nullptr,
-                                          nullptr, instance, nullptr);
+    debug_window_handle =
+        CreateWindowExA(0, "Debugwin", "Debugwin", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 320, 480, nullptr, nullptr, instance, nullptr);
     return debug_window_handle;
 }
 

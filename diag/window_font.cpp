@@ -18,7 +18,7 @@ int index_of(HWND window)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 int window_font_make(HWND window, int height, int width)
 {

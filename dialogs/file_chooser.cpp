@@ -9,8 +9,10 @@ bool dialogRecordFilled = false;
 // Pairs of display text and pattern, each ended by a NUL, then one more NUL.
 const char fileFilter[] = "Text Files (*.TXT)\0*.txt\0All Files (*.*)\0*.*\0";
 
-void fillOnce(HWND owner) {
-    if (dialogRecordFilled) return;
+void fillOnce(HWND owner)
+{
+    if (dialogRecordFilled)
+        return;
     dialogRecordFilled = true;
     dialogRecord = OPENFILENAMEA{};
     dialogRecord.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
@@ -25,15 +27,19 @@ void fillOnce(HWND owner) {
 
 // A destroyed first owner would make every later dialog fail; the window of
 // the current call then takes its place.
-bool ownerGone(void) {
+bool ownerGone(void)
+{
     RECT rect;
     return dialogRecord.hwndOwner != nullptr && !GetWindowRect(dialogRecord.hwndOwner, &rect);
 }
 
-int runDialog(HWND owner, char *path, const char *title, bool save) {
-    if (path == nullptr) return 0;
+int runDialog(HWND owner, char *path, const char *title, bool save)
+{
+    if (path == nullptr)
+        return 0;
     fillOnce(owner);
-    if (ownerGone()) dialogRecord.hwndOwner = owner;
+    if (ownerGone())
+        dialogRecord.hwndOwner = owner;
     dialogRecord.lpstrFile = path;
     dialogRecord.lpstrTitle = title;
     dialogRecord.Flags = save ? OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY;
@@ -43,10 +49,6 @@ int runDialog(HWND owner, char *path, const char *title, bool save) {
 
 }  // namespace
 
-int chooseOpenFile(HWND owner, char *path, const char *title) {
-    return runDialog(owner, path, title, false);
-}
+int chooseOpenFile(HWND owner, char *path, const char *title) { return runDialog(owner, path, title, false); }
 
-int chooseSaveFile(HWND owner, char *path, const char *title) {
-    return runDialog(owner, path, title, true);
-}
+int chooseSaveFile(HWND owner, char *path, const char *title) { return runDialog(owner, path, title, true); }

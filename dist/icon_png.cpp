@@ -21,23 +21,27 @@ const char *const icon_tool_name = "tikora_icon_png";
 
 namespace {
 
-uint32_t crc32Of(const uint8_t *data, size_t length) {
+uint32_t crc32Of(const uint8_t *data, size_t length)
+{
     static uint32_t table[256];
     static bool ready = false;
     if (!ready) {
         for (uint32_t n = 0; n < 256; n++) {
             uint32_t c = n;
-            for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; k++)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             table[n] = c;
         }
         ready = true;
     }
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < length; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    for (size_t i = 0; i < length; i++)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
-uint32_t adler32Of(const bytes &data) {
+uint32_t adler32Of(const bytes &data)
+{
     const uint32_t modulus = 65521;
     uint32_t a = 1, b = 0;
     for (uint8_t byte : data) {
@@ -47,7 +51,8 @@ uint32_t adler32Of(const bytes &data) {
     return (b << 16) | a;
 }
 
-void putBig32(bytes *out, uint32_t value) {
+void putBig32(bytes *out, uint32_t value)
+{
     out->push_back((uint8_t)(value >> 24));
     out->push_back((uint8_t)(value >> 16));
     out->push_back((uint8_t)(value >> 8));
@@ -55,7 +60,8 @@ void putBig32(bytes *out, uint32_t value) {
 }
 
 // A chunk's CRC covers its type and data, not its length.
-void putChunk(bytes *out, const char type[5], const bytes &data) {
+void putChunk(bytes *out, const char type[5], const bytes &data)
+{
     putBig32(out, (uint32_t)data.size());
     const size_t typeAt = out->size();
     out->insert(out->end(), type, type + 4);
@@ -64,7 +70,8 @@ void putChunk(bytes *out, const char type[5], const bytes &data) {
 }
 
 // A zlib stream of stored deflate blocks (at most 65535 bytes each).
-bytes zlibStored(const bytes &raw) {
+bytes zlibStored(const bytes &raw)
+{
     bytes out = {0x78, 0x01};  // deflate, 32K window, no dictionary; 0x7801 is a multiple of 31
     size_t at = 0;
     do {
@@ -82,7 +89,8 @@ bytes zlibStored(const bytes &raw) {
     return out;
 }
 
-bytes encodePng(const rgba_image &image) {
+bytes encodePng(const rgba_image &image)
+{
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     bytes png(signature, signature + 8);
 
@@ -110,12 +118,14 @@ bytes encodePng(const rgba_image &image) {
 }
 
 // The resource lines unchanged, in the C form of an XPM file.
-bytes xpmFileText(const res_icon *icon) {
+bytes xpmFileText(const res_icon *icon)
+{
     std::string text = "/* XPM */\nstatic const char *tikora[] = {\n";
     for (int i = 0; i < icon->xpm_lines; i++) {
         text += '"';
         for (const char *c = icon->xpm[i]; *c; c++) {
-            if (*c == '"' || *c == '\\') text += '\\';
+            if (*c == '"' || *c == '\\')
+                text += '\\';
             text += *c;
         }
         text += i + 1 < icon->xpm_lines ? "\",\n" : "\"\n";
@@ -126,15 +136,18 @@ bytes xpmFileText(const res_icon *icon) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc < 2 || argc > 3) {
         fprintf(stderr, "usage: tikora_icon_png OUTPUT.png [SIZE] | --xpm OUTPUT.xpm\n");
         return 2;
     }
     const res_icon *icon = res_find_icon("TIKORAICON");
-    if (!icon) icon_fail("no icon resource", "TIKORAICON");
+    if (!icon)
+        icon_fail("no icon resource", "TIKORAICON");
     if (strcmp(argv[1], "--xpm") == 0) {
-        if (argc != 3) icon_fail("--xpm needs an output file", nullptr);
+        if (argc != 3)
+            icon_fail("--xpm needs an output file", nullptr);
         decodeXpm(icon);  // only to refuse data the PNG could not be made from
         writeFile(argv[2], xpmFileText(icon));
         return 0;
@@ -143,8 +156,10 @@ int main(int argc, char **argv) {
     if (argc == 3) {
         char *end = nullptr;
         const long size = strtol(argv[2], &end, 10);
-        if (*argv[2] == '\0' || *end != '\0' || size < 1 || size > ICON_MAX_SIZE) icon_fail("bad size", argv[2]);
-        if (size != image.width || size != image.height) image = scaleImage(image, (int)size);
+        if (*argv[2] == '\0' || *end != '\0' || size < 1 || size > ICON_MAX_SIZE)
+            icon_fail("bad size", argv[2]);
+        if (size != image.width || size != image.height)
+            image = scaleImage(image, (int)size);
     }
     writeFile(argv[1], encodePng(image));
     return 0;

@@ -24,8 +24,7 @@ bool is_unreserved(unsigned char c)
 void append_encoded(std::string *out, const char *text, const char *keep)
 {
     static const char hex[] = "0123456789ABCDEF";
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p != '\0';
-         ++p) {
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p != '\0'; ++p) {
         if (is_unreserved(*p) || strchr(keep, *p) != nullptr) {
             *out += static_cast<char>(*p);
         } else {
@@ -95,8 +94,7 @@ bool make_links(page_links *links, const char *page, const char *anchor)
     char program[4096] = "";
     GetModuleFileNameA(nullptr, program, sizeof program);
     links->local = explain_page_address(program, page, anchor);
-    links->web = explain_web_site[0] != '\0' ? explain_web_address(explain_web_site, page, anchor)
-                                             : nullptr;
+    links->web = explain_web_site[0] != '\0' ? explain_web_address(explain_web_site, page, anchor) : nullptr;
     links->list[0] = links->local;
     links->list[1] = links->web;
     links->list[2] = nullptr;
@@ -112,7 +110,7 @@ void free_links(page_links *links)
     free(links->web);
 }
 
-} // namespace
+}  // namespace
 
 char *explain_page_address(const char *program_path, const char *page, const char *anchor)
 {

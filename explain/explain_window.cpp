@@ -179,8 +179,7 @@ void click(HWND hwnd, int px, int py)
         const link_box *box = &window->boxes[i];
         if (!box_contains(box, px, py))
             continue;
-        HINSTANCE result =
-            ShellExecuteA(nullptr, "open", box->text, nullptr, nullptr, SW_SHOWNORMAL);
+        HINSTANCE result = ShellExecuteA(nullptr, "open", box->text, nullptr, nullptr, SW_SHOWNORMAL);
         if ((intptr_t)result <= 32)
             MessageBoxA(hwnd, "error at ShellExecute", "Error", MB_ICONWARNING);
     }
@@ -217,12 +216,9 @@ LRESULT CALLBACK explain_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
             hover(window, LOWORD(lParam), HIWORD(lParam));
         return 0;
     }
-    case WM_LBUTTONDOWN:
-        click(hwnd, LOWORD(lParam), HIWORD(lParam));
-        return 0;
+    case WM_LBUTTONDOWN: click(hwnd, LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_RBUTTONDOWN:
-    case WM_COMMAND:
-        return 0;
+    case WM_COMMAND: return 0;
     case WM_DESTROY: {
         explain_window *window = window_of(hwnd);
         if (window != nullptr)
@@ -230,8 +226,7 @@ LRESULT CALLBACK explain_procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
         PostQuitMessage(0);
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -275,7 +270,7 @@ explain_window *new_window(const char *const lines[], const char *const links[])
     return window;
 }
 
-} // namespace
+}  // namespace
 
 int explain_windows_open(void)
 {
@@ -287,8 +282,7 @@ int explain_windows_open(void)
     return open;
 }
 
-HWND explain_window_open(HINSTANCE instance, const char *const lines[],
-                         const char *const links[])
+HWND explain_window_open(HINSTANCE instance, const char *const lines[], const char *const links[])
 {
     explain_window *window = new_window(lines, links);
     if (window == nullptr) {
@@ -296,9 +290,9 @@ HWND explain_window_open(HINSTANCE instance, const char *const lines[],
         return nullptr;
     }
     register_class_once(instance);
-    HWND hwnd = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, EXPLAIN_CLASS, "Explain",
-                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, nullptr, nullptr, instance, window);
+    HWND hwnd =
+        CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, EXPLAIN_CLASS, "Explain", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, window);
     if (hwnd == nullptr) {
         DWORD error = GetLastError();
         forget_window(window);

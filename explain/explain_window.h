@@ -77,5 +77,4 @@ bool explain_write_pages(const char *folder);
 
 // Steps of explain_show before its loop: registration (once per process),
 // creation and showing. The window or null (after the error box).
-HWND explain_window_open(HINSTANCE instance, const char *const lines[],
-                         const char *const links[]);
+HWND explain_window_open(HINSTANCE instance, const char *const lines[], const char *const links[]);

@@ -61,44 +61,43 @@ void write_help(FILE *out)
     fputs("<p>", out);
     put_text(out, explain_help_lines[0]);
     fputs("</p>\n", out);
-    fputs(
-        "<p>Tikora finds and tests NTP time servers. The main window shows the list of up to 1024\n"
-        "server names or dotted IPv4 addresses from <code>ntphosts.txt</code>, twelve rows at a\n"
-        "time; <b>Prev</b> and <b>Next</b> page through it.</p>\n"
-        "<h2 id=\"rows\">The columns of a row</h2>\n<table>\n"
-        "<tr><th>DNS</th><td>The row's number. A click resolves the host name and then checks the\n"
-        "server; a dotted address is taken over as it is.</td></tr>\n"
-        "<tr><th>NTP HOST</th><td>The server's name or address; type to change it.</td></tr>\n"
-        "<tr><th>send</th><td>Green when the row has an address: a click checks the server\n"
-        "again.</td></tr>\n"
-        "<tr><th>address</th><td>The server's address with its class letter, or why the name\n"
-        "could not be resolved. A click starts a search window at this address.</td></tr>\n"
-        "<tr><th>response</th><td>The time the check took in milliseconds, or "
-        "<code>timeout</code>.</td></tr>\n"
-        "<tr><th>shift</th><td>How far the PC clock must move to reach the server's time. A click\n"
-        "makes it the pending adjustment shown at the top; <b>ADJUST-&gt;</b> then sets the\n"
-        "clock.</td></tr>\n"
-        "<tr><th>vn</th><td>The NTP version of the answer; versions other than 3 and 4 are\n"
-        "marked with an x, such as <code>x2</code>.</td></tr>\n"
-        "<tr><th>st</th><td>The server's stratum, <code>E</code> above 9.</td></tr>\n"
-        "<tr><th>CODE/HOST</th><td>The server's reference code, explained on a click (see\n"
-        "<a href=\"code.html\">the reference codes</a>), or the address of the server's own time\n"
-        "source, which a click adds to the list.</td></tr>\n"
-        "<tr><th>DEL</th><td>Removes the row's host from the list.</td></tr>\n"
-        "</table>\n"
-        "<h2 id=\"timeout\">The timeout</h2>\n"
-        "<p>Type the milliseconds a check waits for an answer and press <b>timeout</b>. The label\n"
-        "<code>ms</code> turns yellow while you edit and orange when the text is not a\n"
-        "number.</p>\n"
-        "<h2 id=\"files\">Files</h2>\n"
-        "<p>The File menu reads and saves <code>ntphosts.txt</code> in the current folder, one\n"
-        "host a line. A search window appends each server that answers to its log file, named\n"
-        "after the start address.</p>\n"
-        "<h2 id=\"search\">The search window</h2>\n"
-        "<p><code>tikora -s ADDRESS</code> opens the search window alone. It sends one NTP request\n"
-        "to each address upwards or downwards from the start address and lists the servers that\n"
-        "answer. Search only networks you are allowed to probe.</p>\n",
-        out);
+    fputs("<p>Tikora finds and tests NTP time servers. The main window shows the list of up to 1024\n"
+          "server names or dotted IPv4 addresses from <code>ntphosts.txt</code>, twelve rows at a\n"
+          "time; <b>Prev</b> and <b>Next</b> page through it.</p>\n"
+          "<h2 id=\"rows\">The columns of a row</h2>\n<table>\n"
+          "<tr><th>DNS</th><td>The row's number. A click resolves the host name and then checks the\n"
+          "server; a dotted address is taken over as it is.</td></tr>\n"
+          "<tr><th>NTP HOST</th><td>The server's name or address; type to change it.</td></tr>\n"
+          "<tr><th>send</th><td>Green when the row has an address: a click checks the server\n"
+          "again.</td></tr>\n"
+          "<tr><th>address</th><td>The server's address with its class letter, or why the name\n"
+          "could not be resolved. A click starts a search window at this address.</td></tr>\n"
+          "<tr><th>response</th><td>The time the check took in milliseconds, or "
+          "<code>timeout</code>.</td></tr>\n"
+          "<tr><th>shift</th><td>How far the PC clock must move to reach the server's time. A click\n"
+          "makes it the pending adjustment shown at the top; <b>ADJUST-&gt;</b> then sets the\n"
+          "clock.</td></tr>\n"
+          "<tr><th>vn</th><td>The NTP version of the answer; versions other than 3 and 4 are\n"
+          "marked with an x, such as <code>x2</code>.</td></tr>\n"
+          "<tr><th>st</th><td>The server's stratum, <code>E</code> above 9.</td></tr>\n"
+          "<tr><th>CODE/HOST</th><td>The server's reference code, explained on a click (see\n"
+          "<a href=\"code.html\">the reference codes</a>), or the address of the server's own time\n"
+          "source, which a click adds to the list.</td></tr>\n"
+          "<tr><th>DEL</th><td>Removes the row's host from the list.</td></tr>\n"
+          "</table>\n"
+          "<h2 id=\"timeout\">The timeout</h2>\n"
+          "<p>Type the milliseconds a check waits for an answer and press <b>timeout</b>. The label\n"
+          "<code>ms</code> turns yellow while you edit and orange when the text is not a\n"
+          "number.</p>\n"
+          "<h2 id=\"files\">Files</h2>\n"
+          "<p>The File menu reads and saves <code>ntphosts.txt</code> in the current folder, one\n"
+          "host a line. A search window appends each server that answers to its log file, named\n"
+          "after the start address.</p>\n"
+          "<h2 id=\"search\">The search window</h2>\n"
+          "<p><code>tikora -s ADDRESS</code> opens the search window alone. It sends one NTP request\n"
+          "to each address upwards or downwards from the start address and lists the servers that\n"
+          "answer. Search only networks you are allowed to probe.</p>\n",
+          out);
     page_end(out);
 }
 
@@ -147,7 +146,7 @@ bool write_page(const std::string &path, void (*write)(FILE *))
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 bool explain_write_pages(const char *folder)
 {

@@ -36,7 +36,7 @@ namespace {
 // Big enough for any host-row text with its prefix; a longer text is cut.
 char refid_result[512];
 
-} // namespace
+}  // namespace
 
 const char *explain_refid(const char *text)
 {

@@ -22,7 +22,7 @@ void check_address_texts(const char *text)
     FUZZ_CHECK(dotted == 0 || dotted == 1);
     const int host_name = isHostNameText(text);
     FUZZ_CHECK(host_name == 0 || host_name == 1);
-    FUZZ_CHECK(!(dotted && host_name)); // a dotted address ends in a digit
+    FUZZ_CHECK(!(dotted && host_name));  // a dotted address ends in a digit
     const int private_address = isPrivateAddress(text);
     FUZZ_CHECK(private_address == 0 || private_address == 1);
 
@@ -57,8 +57,8 @@ void check_value_texts(const uint8_t *data, size_t size, const char *text)
     memcpy(&seconds, head, sizeof seconds);
     const char *shift = shiftText(seconds);
     FUZZ_CHECK(shift != nullptr);
-    FUZZ_CHECK(ends_with(shift, "ms") || ends_with(shift, "s") || ends_with(shift, "min") || ends_with(shift, "h") ||
-               ends_with(shift, "day") || ends_with(shift, "mon"));
+    FUZZ_CHECK(ends_with(shift, "ms") || ends_with(shift, "s") || ends_with(shift, "min") ||
+               ends_with(shift, "h") || ends_with(shift, "day") || ends_with(shift, "mon"));
 
     const int digit_check = firstNonDigit(text);
     FUZZ_CHECK(digit_check >= -1 && digit_check < static_cast<int>(strlen(text)) + 1);
@@ -69,7 +69,7 @@ void check_value_texts(const uint8_t *data, size_t size, const char *text)
     FUZZ_CHECK(formatted != nullptr && strlen(formatted) < 64);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

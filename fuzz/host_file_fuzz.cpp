@@ -32,8 +32,8 @@ const work_files &files(void)
         work_files w;
         const char *given = getenv("TIKORA_FUZZ_TMP");
         std::string pattern = given != nullptr && given[0] != '\0' ? given
-                              : access("/dev/shm", W_OK) == 0       ? "/dev/shm"
-                                                                    : "/tmp";
+                              : access("/dev/shm", W_OK) == 0      ? "/dev/shm"
+                                                                   : "/tmp";
         pattern += "/tikora-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             abort();
@@ -100,7 +100,7 @@ void check_table(void)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -130,6 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(saveHl(w.saved_again.c_str()) == 0);
     FUZZ_CHECK(read_file(w.saved) == read_file(w.saved_again));
 
-    initHl(); // releases the names, so the leak check sees none
+    initHl();  // releases the names, so the leak check sees none
     return 0;
 }

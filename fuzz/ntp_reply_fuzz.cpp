@@ -88,7 +88,7 @@ ntp_result check_decode(const uint8_t *datagram)
     // Any transmit stamp lands on 1970..2106 in steps of 1/1024 s.
     FUZZ_CHECK(std::isfinite(result.transmit) && result.transmit >= 0 && result.transmit < 4294967296.0);
     FUZZ_CHECK(result.transmit * 1024 == std::floor(result.transmit * 1024));
-    FUZZ_CHECK(result.delay == 1234 && result.offset == -0.5); // left as they were
+    FUZZ_CHECK(result.delay == 1234 && result.offset == -0.5);  // left as they were
     free(packet);
     return result;
 }
@@ -143,7 +143,7 @@ void check_summary(ntp_result result, const clock_readings &clock)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

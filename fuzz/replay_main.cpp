@@ -47,7 +47,7 @@ bool replay_one(const fs::path &path)
     if (!bytes.empty())
         memcpy(exact, bytes.data(), bytes.size());
     printf("%s\n", path.c_str());
-    fflush(stdout); // the name of the input that crashed is the last line
+    fflush(stdout);  // the name of the input that crashed is the last line
     LLVMFuzzerTestOneInput(exact, bytes.size());
     free(exact);
     return true;
@@ -67,7 +67,7 @@ std::vector<fs::path> files_of(const fs::path &folder, std::error_code *error)
     return files;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

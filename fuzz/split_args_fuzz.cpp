@@ -19,7 +19,7 @@ void check_split(const uint8_t *data, size_t size)
 
     const int count = split_args(text, words);
     FUZZ_CHECK(count >= 0 && count <= SPLIT_ARGS_MAX_WORDS);
-    FUZZ_CHECK(strlen(text) == length); // quoted blanks are marked, never cut
+    FUZZ_CHECK(strlen(text) == length);  // quoted blanks are marked, never cut
     if (length == 0)
         FUZZ_CHECK(count == 0 && words[0] == &marker);
     if (count > 0 && count < SPLIT_ARGS_MAX_WORDS)
@@ -57,7 +57,7 @@ void check_helpers(const uint8_t *data, size_t size)
     free(text);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -23,20 +23,21 @@ void check_decision(const startup_decision &d, const char *own_address)
     FUZZ_CHECK(own || isIpv4Text(d.startAddress));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     char *arguments = fuzz_text(data, size);
     const size_t argument_length = strlen(arguments);
-    char *own_address = argument_length < size ? fuzz_text(data + argument_length + 1, size - argument_length - 1)
-                                               : fuzz_text(reinterpret_cast<const uint8_t *>(FIXED_OWN_ADDRESS),
-                                                           sizeof FIXED_OWN_ADDRESS - 1);
+    char *own_address =
+        argument_length < size
+            ? fuzz_text(data + argument_length + 1, size - argument_length - 1)
+            : fuzz_text(reinterpret_cast<const uint8_t *>(FIXED_OWN_ADDRESS), sizeof FIXED_OWN_ADDRESS - 1);
     char *unchanged = fuzz_text(data, argument_length);
 
     const startup_decision first = decideStartup(arguments, own_address);
     check_decision(first, own_address);
-    FUZZ_CHECK(strcmp(arguments, unchanged) == 0); // the caller's text is only read
+    FUZZ_CHECK(strcmp(arguments, unchanged) == 0);  // the caller's text is only read
     const startup_decision again = decideStartup(arguments, own_address);
     FUZZ_CHECK(memcmp(&first, &again, sizeof first) == 0);
 

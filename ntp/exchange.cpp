@@ -154,7 +154,7 @@ int ntproto(const char *address_text, ntp_result *result, int timeout_ms)
 
     const double t1 = pc_seconds();
     if (connect(s, reinterpret_cast<const sockaddr *>(&server_socket_address),
-                       sizeof server_socket_address) != 0) {
+                sizeof server_socket_address) != 0) {
         set_error("error in connect");
         return finish(s, NTPROTO_CONNECT);
     }

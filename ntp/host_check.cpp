@@ -9,8 +9,10 @@
 #include "platform/clock/clock.h"
 #include "platform/ui/ui.h"
 
-void checkHl(int i, int timeoutMs) {
-    if (hlName(i) == nullptr) return;
+void checkHl(int i, int timeoutMs)
+{
+    if (hlName(i) == nullptr)
+        return;
     const uint32_t start_ms = timeGetTime();
     clearResultHl(i);
     ntp_result result{};

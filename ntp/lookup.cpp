@@ -15,7 +15,7 @@ int failure(void)
     return error != 0 ? error : WSANO_DATA;
 }
 
-} // namespace
+}  // namespace
 
 int lookupName(const char *name, net_address *address)
 {
@@ -37,7 +37,8 @@ int lookupAddress(net_address address, char *name, size_t size)
         name[0] = '\0';
     if (address.family != ADDRESS_FAMILY_IPV4)
         return WSAEAFNOSUPPORT;
-    const hostent *host = gethostbyaddr(reinterpret_cast<const char *>(address.bytes), addressLength(address), AF_INET);
+    const hostent *host =
+        gethostbyaddr(reinterpret_cast<const char *>(address.bytes), addressLength(address), AF_INET);
     if (host == nullptr || host->h_name == nullptr)
         return failure();
     if (size > 0)

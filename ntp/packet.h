@@ -1,7 +1,6 @@
 // ntp/packet: the 48-byte NTP client request with its nonce, the test that
-// a datagram is the reply to it, the fields read from a reply, NTP timestamps on the engine's time scale (PC seconds: seconds since
-// 1970-01-01 UTC, millisecond resolution), and delay and offset of one
-// exchange.
+// a datagram is the reply to it, the fields read from a reply, NTP timestamps on the engine's time scale (PC
+// seconds: seconds since 1970-01-01 UTC, millisecond resolution), and delay and offset of one exchange.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +14,13 @@ enum {
 
 // The decoded outcome of one exchange.
 struct ntp_result {
-    int32_t delay;     // round trip measured on the PC, milliseconds
-    double offset;     // PC clock minus server clock, seconds
-    int32_t version;   // version bits of the reply, 0..7
-    uint8_t stratum;   // stratum of the reply
-    uint32_t refid;    // reference identifier, first byte on the wire most significant
-    double transmit;   // transmit timestamp of the reply, PC seconds
-    int32_t leap;      // leap indicator of the reply, 0..3; 3: the server is not synchronised
+    int32_t delay;        // round trip measured on the PC, milliseconds
+    double offset;        // PC clock minus server clock, seconds
+    int32_t version;      // version bits of the reply, 0..7
+    uint8_t stratum;      // stratum of the reply
+    uint32_t refid;       // reference identifier, first byte on the wire most significant
+    double transmit;      // transmit timestamp of the reply, PC seconds
+    int32_t leap;         // leap indicator of the reply, 0..3; 3: the server is not synchronised
     uint8_t no_transmit;  // 1 when the reply's transmit timestamp is all zero: it gave no time
 };
 

@@ -12,7 +12,8 @@ namespace {
 
 // The identifier's bytes in wire order up to the first zero byte, "null" for
 // a zero identifier.
-void fourCharacterCode(uint32_t refid, char out[5]) {
+void fourCharacterCode(uint32_t refid, char out[5])
+{
     if (refid == 0) {
         memcpy(out, "null", 5);
         return;
@@ -20,16 +21,18 @@ void fourCharacterCode(uint32_t refid, char out[5]) {
     int n = 0;
     for (int shift = 24; shift >= 0; shift -= 8) {
         const unsigned char c = static_cast<unsigned char>(refid >> shift);
-        if (c == 0) break;
+        if (c == 0)
+            break;
         const bool shown = c >= 0x21 && c <= 0x7E && c != '"' && c != '\'';
         out[n++] = shown ? static_cast<char>(c) : '.';
     }
     out[n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
-char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out[NTP_REFERENCE_TEXT_SIZE]) {
+char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out[NTP_REFERENCE_TEXT_SIZE])
+{
     char code[5];
     out[0] = '\0';
     if (stratum == 0) {
@@ -50,7 +53,8 @@ char *ntp_reference_text(unsigned stratum, int version, uint32_t refid, char out
     return out;
 }
 
-hl_entry ntp_summarize(uint32_t start_ms, ntp_result result) {
+hl_entry ntp_summarize(uint32_t start_ms, ntp_result result)
+{
     hl_entry summary{};
     summary.resp = static_cast<int32_t>(timeGetTime() - start_ms);
     summary.shift = -result.offset;
@@ -64,7 +68,8 @@ hl_entry ntp_summarize(uint32_t start_ms, ntp_result result) {
     return summary;
 }
 
-const char *ntp_source_fault(const hl_entry *answer) {
+const char *ntp_source_fault(const hl_entry *answer)
+{
     static thread_local char reason[48];
     if (answer->stratum == 0) {
         // "[RATE]" at stratum 0; a code typed into a host file may lack them.
@@ -81,7 +86,9 @@ const char *ntp_source_fault(const hl_entry *answer) {
         snprintf(reason, sizeof reason, "stratum %d", static_cast<int>(answer->stratum));
         return reason;
     }
-    if (answer->no_transmit) return "no transmit time";
-    if (answer->leap == 3) return "not synchronised";
+    if (answer->no_transmit)
+        return "no transmit time";
+    if (answer->leap == 3)
+        return "not synchronised";
     return nullptr;
 }

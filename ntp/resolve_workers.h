@@ -13,8 +13,8 @@
 
 #include "platform/ui/ui.h"
 
-inline constexpr UINT WM_RESOLVED = WM_USER + 1;       // 1025
-inline constexpr UINT WM_RESOLVE_FAILED = WM_USER + 2; // 1026
+inline constexpr UINT WM_RESOLVED = WM_USER + 1;        // 1025
+inline constexpr UINT WM_RESOLVE_FAILED = WM_USER + 2;  // 1026
 
 // Address text of an entry whose name did not resolve.
 inline constexpr char RESOLVE_ERROR_TEXT[] = "Error";
@@ -35,11 +35,10 @@ resolve_start startResolveName(int index, HWND window, int page_top);
 // The window procedure's handling of WM_RESOLVED and WM_RESOLVE_FAILED, with
 // the message's wParam and lParam; call it for every such message, whichever
 // page is shown (the entry keeps the outcome), and check the server after
-// WM_RESOLVED only when it returns 1 and lParam is the page shown. It writes the outcome of the worker that sent
-// it into the entry (the address, or "Error" and resolve_error) and clears
-// busy. Returns 1 when written, 0 when the entry has since been renamed,
-// cleared, deleted, moved or re-read (the outcome is dropped: no check must
-// follow) or when no outcome belongs to the message.
+// WM_RESOLVED only when it returns 1 and lParam is the page shown. It writes the outcome of the worker that
+// sent it into the entry (the address, or "Error" and resolve_error) and clears busy. Returns 1 when written,
+// 0 when the entry has since been renamed, cleared, deleted, moved or re-read (the outcome is dropped: no
+// check must follow) or when no outcome belongs to the message.
 int applyResolved(WPARAM wParam, LPARAM lParam);
 
 // Starts an address worker: looks up text (at most 19 characters, a text

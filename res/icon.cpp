@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 const char *const tikora_xpm[] = {
     "32 32 7 1",
     "  c None",
@@ -48,6 +49,7 @@ const char *const tikora_xpm[] = {
     "           ..........           ",
     "                                "
 };
+// clang-format on
 
 const res_icon icons[] = {
     {"TIKORAICON", 32, 32, tikora_xpm, (int)(sizeof tikora_xpm / sizeof tikora_xpm[0])},
@@ -55,9 +57,12 @@ const res_icon icons[] = {
 
 }  // namespace
 
-const res_icon *res_find_icon(const char *name) {
-    if (!name) return nullptr;
+const res_icon *res_find_icon(const char *name)
+{
+    if (!name)
+        return nullptr;
     for (const res_icon &icon : icons)
-        if (ascii_equal_ignoring_case(icon.name, name)) return &icon;
+        if (ascii_equal_ignoring_case(icon.name, name))
+            return &icon;
     return nullptr;
 }

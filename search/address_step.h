@@ -15,7 +15,8 @@ enum { SEARCH_ADDRESS_SIZE = ADDRESS_FIELD_SIZE };
 // Longest start text the search accepts (the longest address text), and the
 // most digits of one number.
 enum { SEARCH_START_TEXT_MAX = ADDRESS_TEXT_MAX, SEARCH_OCTET_DIGITS_MAX = 3 };
-static_assert(SEARCH_ADDRESS_SIZE >= 4 * (1 + SEARCH_OCTET_DIGITS_MAX) + 3 + 1, "a stepped text fits its field");
+static_assert(SEARCH_ADDRESS_SIZE >= 4 * (1 + SEARCH_OCTET_DIGITS_MAX) + 3 + 1,
+              "a stepped text fits its field");
 
 // Reads the four numbers of a dotted text, most significant first. Each is
 // read the way atoi reads (leading white space, an optional sign, digits,

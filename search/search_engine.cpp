@@ -20,7 +20,8 @@
 
 std::atomic<int> searchTimeoutMs{300};
 
-search_hooks searchDefaultHooks(void) {
+search_hooks searchDefaultHooks(void)
+{
     return search_hooks{ntproto, ntproto_error_text, reverseName, startResolveAddr};
 }
 
@@ -46,19 +47,23 @@ std::atomic<int> threadsRunning{0};
 // Held by a search thread for its whole life, so that the exchange's
 // process-wide buffers only ever serve one thread. Never destroyed: a
 // detached thread may still hold it while the process ends.
-std::mutex &queryGate() {
+std::mutex &queryGate()
+{
     static std::mutex *gate = new std::mutex;
     return *gate;
 }
 
-void releaseRun(search_run *run) {
-    if (run->holders.fetch_sub(1) == 1) delete run;
+void releaseRun(search_run *run)
+{
+    if (run->holders.fetch_sub(1) == 1)
+        delete run;
 }
 
 // Enough for a 19-character address, " : " and an 80-byte error text.
 enum { PACKET_TEXT_SIZE = 128, RESULTS_LINE_SIZE = 512, LOG_LINE_SIZE = 1024 };
 
-void showAnswer(const search_run *run, const char *address, DWORD startTick, const ntp_result &result) {
+void showAnswer(const search_run *run, const char *address, DWORD startTick, const ntp_result &result)
+{
     hl_entry summary = ntp_summarize(startTick, result);
     const int length = GetWindowTextLengthA(run->targets.results);
 
@@ -74,14 +79,16 @@ void showAnswer(const search_run *run, const char *address, DWORD startTick, con
     summary.name = name;
     snprintf(summary.address, sizeof summary.address, "%.*s", HL_FIELD_MAX, address);
     char logLine[LOG_LINE_SIZE];
-    if (formatHostLine(&summary, logLine, sizeof logLine) >= 0) appendLogLine(logLine);
+    if (formatHostLine(&summary, logLine, sizeof logLine) >= 0)
+        appendLogLine(logLine);
 }
 
 // The window paints the class and Local/Global label of the current address
 // from the current-address control's text.
 enum { SHOWN_TEXT_SIZE = ADDRESS_FIELD_MAX + 1 };
 
-void searchThread(search_run *run) {
+void searchThread(search_run *run)
+{
     {
         // Waits here while an earlier search finishes its last query.
         std::lock_guard<std::mutex> gate(queryGate());
@@ -92,14 +99,16 @@ void searchThread(search_run *run) {
         // local flag of the control's text, which an earlier search may
         // have left far from this search's start.
         char shown[SHOWN_TEXT_SIZE] = "";
-        if (run->targets.current != nullptr) GetWindowTextA(run->targets.current, shown, sizeof shown);
+        if (run->targets.current != nullptr)
+            GetWindowTextA(run->targets.current, shown, sizeof shown);
         char shownClass = addressClass(shown);
         int shownLocal = isPrivateAddress(shown);
 
         while (run->stopRequested.load() == 0) {
             // A text that does not parse ends the search silently.
             const int step = stepAddress(address, run->direction);
-            if (step < 0) break;
+            if (step < 0)
+                break;
             if (step == 1) {
                 // Past 255.255.255.255 or 0.0.0.0: the search ends as Stop
                 // ends it, and the window says why.
@@ -117,7 +126,8 @@ void searchThread(search_run *run) {
             }
 
             int timeout = searchTimeoutMs.load();
-            if (timeout < 1) timeout = 1;
+            if (timeout < 1)
+                timeout = 1;
             const DWORD startTick = timeGetTime();
             ntp_result result{};
             const int code = run->hooks.exchange(address, &result, timeout);
@@ -137,7 +147,8 @@ void searchThread(search_run *run) {
 
 }  // namespace
 
-int startSearch(const search_targets *targets, const char *start, int direction) {
+int startSearch(const search_targets *targets, const char *start, int direction)
+{
     if (searchLogOpenTest() != 0) {
         char text[SEARCH_LOG_NAME_SIZE + 32];
         snprintf(text, sizeof text, "cannot w-open %s", searchLogName);
@@ -171,12 +182,15 @@ int startSearch(const search_targets *targets, const char *start, int direction)
     return 0;
 }
 
-int searchEndedIsActive(LPARAM ended) {
+int searchEndedIsActive(LPARAM ended)
+{
     return activeRun != nullptr && reinterpret_cast<LPARAM>(activeRun) == ended ? 1 : 0;
 }
 
-void requestSearchStop(void) {
-    if (activeRun == nullptr) return;
+void requestSearchStop(void)
+{
+    if (activeRun == nullptr)
+        return;
     activeRun->stopRequested.store(1);
     releaseRun(activeRun);
     activeRun = nullptr;
@@ -184,32 +198,41 @@ void requestSearchStop(void) {
 
 int searchThreadsRunning(void) { return threadsRunning.load(); }
 
-char *reverseName(const char *address, char *name, size_t size) {
-    if (name == nullptr || size == 0) return name;
+char *reverseName(const char *address, char *name, size_t size)
+{
+    if (name == nullptr || size == 0)
+        return name;
     net_address binary{};
     textToAddr(address, &binary);
-    if (lookupAddress(binary, name, size) != 0) snprintf(name, size, "%s", address != nullptr ? address : "");
+    if (lookupAddress(binary, name, size) != 0)
+        snprintf(name, size, "%s", address != nullptr ? address : "");
     return name;
 }
 
-int formatResultsLine(const char *address, const hl_entry *summary, const char *name, char *out,
-                      size_t size) {
-    if (out == nullptr || size == 0) return 0;
+int formatResultsLine(const char *address, const hl_entry *summary, const char *name, char *out, size_t size)
+{
+    if (out == nullptr || size == 0)
+        return 0;
     const char *text = address != nullptr ? address : "";
     const int width = static_cast<int>(bounded_length(text, SEARCH_ADDRESS_SIZE));
     int length = snprintf(out, size, "%s%s%3d %s", text, padSpaces(16 - width), summary->resp,
                           shiftText(summary->shift));
-    if (length < 0) length = 0;
-    if (static_cast<size_t>(length) >= size) return static_cast<int>(size - 1);
+    if (length < 0)
+        length = 0;
+    if (static_cast<size_t>(length) >= size)
+        return static_cast<int>(size - 1);
     if (length < 27) {
         const int pad = 27 - length;
         length += snprintf(out + length, size - length, "%s", padSpaces(pad));
-        if (static_cast<size_t>(length) >= size) return static_cast<int>(size - 1);
+        if (static_cast<size_t>(length) >= size)
+            return static_cast<int>(size - 1);
     }
     const int more = snprintf(out + length, size - length, "%d %d %s\n", summary->vn, summary->stratum,
                               name != nullptr ? name : "");
-    if (more < 0) return length;
+    if (more < 0)
+        return length;
     length += more;
-    if (static_cast<size_t>(length) >= size) return static_cast<int>(size - 1);
+    if (static_cast<size_t>(length) >= size)
+        return static_cast<int>(size - 1);
     return length;
 }

@@ -28,7 +28,7 @@ extern std::atomic<int> searchTimeoutMs;
 // fakes here so that no packet and no look-up leaves the process.
 struct search_hooks {
     int (*exchange)(const char *address, ntp_result *result, int timeout_ms);  // ntproto
-    const char *(*error_text)(void);                                             // ntproto_error_text
+    const char *(*error_text)(void);                                           // ntproto_error_text
     // Writes the host name of address (cut to size - 1 characters), or the
     // address text itself when it has none, into name; returns name.
     char *(*reverse_name)(const char *address, char *name, size_t size);  // reverseName
@@ -91,5 +91,4 @@ char *reverseName(const char *address, char *name, size_t size);
 // response time "%3d", a space and the compact shift, padded to 27 columns,
 // then version, stratum and name, ended by a line feed. Returns the length,
 // cut to size - 1.
-int formatResultsLine(const char *address, const hl_entry *summary, const char *name, char *out,
-                      size_t size);
+int formatResultsLine(const char *address, const hl_entry *summary, const char *name, char *out, size_t size);

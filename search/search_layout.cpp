@@ -2,12 +2,15 @@
 // outer size.
 #include "search/search_layout.h"
 
-search_window_size searchWindowSize(int W, int H, int defaultWidth, int defaultHeight) {
-    if (24 * W < defaultWidth) return {1, 24 * W + defaultWidth / 3, 20 * H + defaultHeight / 3};
+search_window_size searchWindowSize(int W, int H, int defaultWidth, int defaultHeight)
+{
+    if (24 * W < defaultWidth)
+        return {1, 24 * W + defaultWidth / 3, 20 * H + defaultHeight / 3};
     return {0, defaultWidth, defaultHeight};
 }
 
-search_layout computeSearchLayout(int W, int H, int outerWidth, int outerHeight) {
+search_layout computeSearchLayout(int W, int H, int outerWidth, int outerHeight)
+{
     search_layout l{};
     const int t = H / 3;
     const int w2 = W / 2;

@@ -31,7 +31,8 @@ enum {
     BOX_TEXT_SIZE = 64,
 };
 
-COLORREF classColour(char letter) {
+COLORREF classColour(char letter)
+{
     switch (letter) {
     case 'A': return RGB(255, 0, 192);
     case 'B': return RGB(255, 128, 128);
@@ -47,15 +48,18 @@ constexpr COLORREF HEADING_COLOUR = RGB(100, 255, 200);
 constexpr COLORREF LOCAL_COLOUR = RGB(32, 255, 127);
 constexpr COLORREF GLOBAL_COLOUR = RGB(32, 127, 255);
 
-void drawText(HDC dc, layout_point at, const char *text, COLORREF background) {
+void drawText(HDC dc, layout_point at, const char *text, COLORREF background)
+{
     SetBkColor(dc, background);
     TextOutA(dc, at.x, at.y, text, static_cast<int>(strlen(text)));
 }
 
 // "Class %c" and "Local"/"Global" of the address shown by control.
-void drawClassAndScope(HDC dc, HWND control, layout_point classAt, layout_point scopeAt) {
+void drawClassAndScope(HDC dc, HWND control, layout_point classAt, layout_point scopeAt)
+{
     char text[CLASS_READ_SIZE] = "";
-    if (control != nullptr) GetWindowTextA(control, text, sizeof text);
+    if (control != nullptr)
+        GetWindowTextA(control, text, sizeof text);
     const char letter = addressClass(text);
     char label[16];
     snprintf(label, sizeof label, "Class %c", letter);
@@ -64,10 +68,12 @@ void drawClassAndScope(HDC dc, HWND control, layout_point classAt, layout_point 
     drawText(dc, scopeAt, local ? "Local" : "Global", local ? LOCAL_COLOUR : GLOBAL_COLOUR);
 }
 
-void paintWindow(HWND hwnd) {
+void paintWindow(HWND hwnd)
+{
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     const search_layout &l = searchWin.layout;
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkMode(dc, OPAQUE);
@@ -85,11 +91,13 @@ void paintWindow(HWND hwnd) {
     EndPaint(hwnd, &ps);
 }
 
-void drawElapsed(HWND hwnd) {
+void drawElapsed(HWND hwnd)
+{
     char text[32];
     searchElapsedText(searchWin.searchStartTime, nowFileTime(), text, sizeof text);
     HDC dc = GetDC(hwnd);
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     const layout_box &box = searchWin.layout.elapsed;
     RECT rect{box.x, box.y, box.x + box.width, box.y + box.height};
     SetTextColor(dc, RGB(0, 0, 0));
@@ -102,12 +110,13 @@ void drawElapsed(HWND hwnd) {
 // A control of the window; a failure is reported and the window goes on
 // without it. label null: a button.
 HWND makeControl(HWND parent, HINSTANCE instance, const char *className, int id, const char *text,
-                 DWORD style, const layout_box &box, const char *label) {
+                 DWORD style, const layout_box &box, const char *label)
+{
     const int width = box.width < 0 ? 0 : box.width;
     const int height = box.height < 0 ? 0 : box.height;
-    HWND control = CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, box.x, box.y, width,
-                                   height, parent, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)),
-                                   instance, nullptr);
+    HWND control =
+        CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, box.x, box.y, width, height,
+                        parent, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), instance, nullptr);
     if (control == nullptr) {
         char message[BOX_TEXT_SIZE];
         const int error = static_cast<int>(GetLastError());
@@ -124,15 +133,18 @@ HWND makeControl(HWND parent, HINSTANCE instance, const char *className, int id,
 
 // Asks for the name of text for the host label through a sink window of its
 // own, so that only the answer of the latest look-up reaches the label.
-void lookUpHostLabel(const char *text) {
-    if (searchWin.hostLabel == nullptr) return;
+void lookUpHostLabel(const char *text)
+{
+    if (searchWin.hostLabel == nullptr)
+        return;
     HWND sink = CreateWindowExA(0, LABEL_SINK_CLASS, "", WS_CHILD, 0, 0, 0, 0, searchWin.window, nullptr,
                                 nullptr, nullptr);
     searchWin.labelSink = sink;
     searchHooks.label_lookup(text, sink != nullptr ? sink : searchWin.hostLabel);
 }
 
-LRESULT CALLBACK labelSinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK labelSinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_SETTEXT) {
         if (hwnd == searchWin.labelSink && searchWin.hostLabel != nullptr)
             SetWindowTextA(searchWin.hostLabel, reinterpret_cast<LPCSTR>(lParam));
@@ -142,7 +154,8 @@ LRESULT CALLBACK labelSinkProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-void createWindowContents(HWND hwnd) {
+void createWindowContents(HWND hwnd)
+{
     searchWin.window = hwnd;
     const TEXTMETRICA tm = window_text_metrics(hwnd);
     // The metrics come from the window's font alone, so the resize below
@@ -163,14 +176,15 @@ void createWindowContents(HWND hwnd) {
     // The buttons are only ever reached through their ids.
     makeControl(hwnd, instance, "BUTTON", SEARCH_ID_TIMEOUT_BUTTON, "timeout", WS_BORDER, l.timeoutButton,
                 nullptr);
-    searchWin.timeoutBox = makeControl(hwnd, instance, "EDIT", SEARCH_ID_TIMEOUT_BOX,
-                                       formatInt("%4d", searchTimeoutMs.load()), 0, l.timeoutBox,
-                                       "TIMEOUT_E edit");
+    searchWin.timeoutBox =
+        makeControl(hwnd, instance, "EDIT", SEARCH_ID_TIMEOUT_BOX, formatInt("%4d", searchTimeoutMs.load()),
+                    0, l.timeoutBox, "TIMEOUT_E edit");
     searchWin.startAddress = makeControl(hwnd, instance, "SysIPAddress32", SEARCH_ID_START_ADDRESS, "", 0,
                                          l.startAddress, "IP EDIT");
     snprintf(searchWin.lastLookedUpAddress, sizeof searchWin.lastLookedUpAddress, "%s",
              searchWin.startAddressText);
-    if (searchWin.startAddress != nullptr) SetWindowTextA(searchWin.startAddress, searchWin.startAddressText);
+    if (searchWin.startAddress != nullptr)
+        SetWindowTextA(searchWin.startAddress, searchWin.startAddressText);
     searchWin.hostLabel = makeControl(hwnd, instance, "STATIC", SEARCH_ID_HOST_LABEL, " - ", WS_BORDER,
                                       l.hostLabel, "HOST STATIC");
     lookUpHostLabel(searchWin.startAddressText);
@@ -187,32 +201,39 @@ void createWindowContents(HWND hwnd) {
     if (searchWin.results != nullptr) {
         if (window_font_make(searchWin.results, H, W) == 1)
             MessageBoxA(hwnd, "cannot set font", "Error", MB_OK | MB_ICONWARNING);
-        SendMessageA(searchWin.results, WM_SETFONT, reinterpret_cast<WPARAM>(window_font_get(searchWin.results)),
-                     0);
+        SendMessageA(searchWin.results, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(window_font_get(searchWin.results)), 0);
         SendMessageA(searchWin.results, EM_SETREADONLY, TRUE, 0);
     }
-    searchWin.packet = makeControl(hwnd, instance, "EDIT", SEARCH_ID_PACKET, "",
-                                   WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, l.packet,
-                                   "PACKET EDIT");
-    if (searchWin.packet != nullptr) SendMessageA(searchWin.packet, EM_SETREADONLY, TRUE, 0);
+    searchWin.packet =
+        makeControl(hwnd, instance, "EDIT", SEARCH_ID_PACKET, "",
+                    WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, l.packet, "PACKET EDIT");
+    if (searchWin.packet != nullptr)
+        SendMessageA(searchWin.packet, EM_SETREADONLY, TRUE, 0);
     searchWin.searchWindowReady = 1;
 }
 
-void hostLabelCommand(void) {
+void hostLabelCommand(void)
+{
     char text[ADDRESS_READ_SIZE] = "";
-    if (searchWin.startAddress != nullptr) GetWindowTextA(searchWin.startAddress, text, sizeof text);
+    if (searchWin.startAddress != nullptr)
+        GetWindowTextA(searchWin.startAddress, text, sizeof text);
     const uint64_t now = nowFileTime();
-    if (now < searchWin.lastLookupTime + 2 || strcmp(text, searchWin.lastLookedUpAddress) == 0) return;
+    if (now < searchWin.lastLookupTime + 2 || strcmp(text, searchWin.lastLookedUpAddress) == 0)
+        return;
     searchWin.lastLookupTime = now;
     snprintf(searchWin.lastLookedUpAddress, sizeof searchWin.lastLookedUpAddress, "%.*s",
              static_cast<int>(sizeof searchWin.lastLookedUpAddress - 1), text);
     lookUpHostLabel(text);
 }
 
-void startCommand(HWND hwnd, int state, int direction) {
-    if (searchWin.searchState != 0) return;
+void startCommand(HWND hwnd, int state, int direction)
+{
+    if (searchWin.searchState != 0)
+        return;
     char text[ADDRESS_READ_SIZE] = "";
-    if (searchWin.startAddress != nullptr) GetWindowTextA(searchWin.startAddress, text, sizeof text);
+    if (searchWin.startAddress != nullptr)
+        GetWindowTextA(searchWin.startAddress, text, sizeof text);
     searchWin.searchState = state;
     searchWin.searchStartTime = nowFileTime();
     const search_targets targets{hwnd, searchWin.currentAddress, searchWin.packet, searchWin.results};
@@ -227,20 +248,25 @@ void startCommand(HWND hwnd, int state, int direction) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-void stopCommand(HWND hwnd) {
-    if (searchWin.searchState == 0) return;
+void stopCommand(HWND hwnd)
+{
+    if (searchWin.searchState == 0)
+        return;
     searchWin.searchState = 0;
     requestSearchStop();
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-void writeTimeoutBack(void) {
+void writeTimeoutBack(void)
+{
     SetWindowTextA(searchWin.timeoutBox, formatInt("%4d", searchTimeoutMs.load()));
 }
 
-void timeoutCommand(HWND hwnd) {
+void timeoutCommand(HWND hwnd)
+{
     char text[TIMEOUT_READ_SIZE] = "";
-    if (searchWin.timeoutBox != nullptr) GetWindowTextA(searchWin.timeoutBox, text, sizeof text);
+    if (searchWin.timeoutBox != nullptr)
+        GetWindowTextA(searchWin.timeoutBox, text, sizeof text);
     const timeout_outcome outcome = applyTimeoutText(text, searchTimeoutMs.load());
     if (outcome.writeBack) {
         searchTimeoutMs.store(outcome.timeoutMs);
@@ -250,8 +276,10 @@ void timeoutCommand(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-void command(HWND hwnd, int id) {
-    if (searchWin.searchWindowReady == 0) return;
+void command(HWND hwnd, int id)
+{
+    if (searchWin.searchWindowReady == 0)
+        return;
     switch (id) {
     case SEARCH_ID_START_ADDRESS: hostLabelCommand(); break;
     case SEARCH_ID_START_UP: startCommand(hwnd, 1, +1); break;
@@ -274,16 +302,19 @@ void command(HWND hwnd, int id) {
     }
 }
 
-LRESULT CALLBACK searchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK searchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CREATE: createWindowContents(hwnd); return 0;
     case WM_TIMER:
-        if (searchWin.searchState != 0) drawElapsed(hwnd);
+        if (searchWin.searchState != 0)
+            drawElapsed(hwnd);
         return 0;
     case WM_PAINT: paintWindow(hwnd); return 0;
     case WM_COMMAND: command(hwnd, LOWORD(wParam)); return 0;
     case WM_SEARCH_ENDED:
-        if (searchEndedIsActive(lParam)) stopCommand(hwnd);
+        if (searchEndedIsActive(lParam))
+            stopCommand(hwnd);
         return 0;
     case WM_CLOSE:
         if (searchWin.searchState != 0) {
@@ -293,16 +324,20 @@ LRESULT CALLBACK searchWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         PostQuitMessage(0);
         return 0;
     case WM_DESTROY:
-        if (searchWin.searchState == 0) PostQuitMessage(0);
-        if (hwnd == searchWin.window) searchWin.window = nullptr;
+        if (searchWin.searchState == 0)
+            PostQuitMessage(0);
+        if (hwnd == searchWin.window)
+            searchWin.window = nullptr;
         return 0;
     case WM_QUERYENDSESSION: MessageBoxA(hwnd, "WM_QUERYENDSESSION", "info", MB_OK); return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
 
-void registerClasses(HINSTANCE instance) {
-    if (classesRegistered) return;
+void registerClasses(HINSTANCE instance)
+{
+    if (classesRegistered)
+        return;
     classesRegistered = true;
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
@@ -333,26 +368,30 @@ void registerClasses(HINSTANCE instance) {
 
 }  // namespace
 
-void searchElapsedText(uint64_t start, uint64_t now, char *out, int size) {
-    if (out == nullptr || size <= 0) return;
+void searchElapsedText(uint64_t start, uint64_t now, char *out, int size)
+{
+    if (out == nullptr || size <= 0)
+        return;
     const uint64_t elapsed = now > start ? now - start : 0;
     const FILETIME ft = filetime_from_u64(elapsed);
     SYSTEMTIME st{};
-    if (!FileTimeToSystemTime(&ft, &st)) st = SYSTEMTIME{};
+    if (!FileTimeToSystemTime(&ft, &st))
+        st = SYSTEMTIME{};
     snprintf(out, static_cast<size_t>(size), "%02d:%02d:%02d.%d ", st.wHour, st.wMinute, st.wSecond,
              st.wMilliseconds / 100);
 }
 
-HWND searchWindowCreate(HINSTANCE instance, const char *startAddress) {
+HWND searchWindowCreate(HINSTANCE instance, const char *startAddress)
+{
     searchWin = search_window_state{};
     snprintf(searchWin.startAddressText, sizeof searchWin.startAddressText, "%s",
              startAddress != nullptr ? startAddress : "");
     searchLogStart(searchWin.startAddressText);
     registerClasses(instance);
 
-    HWND hwnd = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, SEARCH_WINDOW_CLASS, "SearchServers", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                instance, nullptr);
+    HWND hwnd = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, SEARCH_WINDOW_CLASS, "SearchServers",
+                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (hwnd == nullptr) {
         showCreationFailure("error", GetLastError());
         return nullptr;
@@ -366,7 +405,8 @@ HWND searchWindowCreate(HINSTANCE instance, const char *startAddress) {
     return hwnd;
 }
 
-int openSearchWindow(HINSTANCE instance, const char *startAddress) {
+int openSearchWindow(HINSTANCE instance, const char *startAddress)
+{
     int exitCode = 0;
     if (searchWindowCreate(instance, startAddress) != nullptr) {
         MSG msg;

@@ -49,14 +49,14 @@ struct search_window_state {
     HWND window;
     HWND timeoutBox, startAddress, hostLabel, currentAddress, results, packet;
     search_layout layout;  // every position, computed once at creation
-    int searchState;  // 0 idle, 1 searching up, 2 searching down
+    int searchState;       // 0 idle, 1 searching up, 2 searching down
     int searchWindowReady;
     int timeoutBoxState;  // a timeout_state: 0 accepted, 1 being edited, -1 rejected
     char startAddressText[SEARCH_START_TEXT_SIZE];
     char lastLookedUpAddress[SEARCH_START_TEXT_SIZE];
     uint64_t lastLookupTime;   // file time of the last host label look-up
     uint64_t searchStartTime;  // file time of the last Start
-    HWND labelSink;  // the look-up whose answer the host label may show
+    HWND labelSink;            // the look-up whose answer the host label may show
 };
 extern search_window_state searchWin;
 

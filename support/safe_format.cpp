@@ -92,7 +92,7 @@ int store_plain(char *out, size_t size, const char *text)
     return static_cast<int>(length);
 }
 
-} // namespace
+}  // namespace
 
 // The format is the caller's (a literal at every call site, checked there by
 // the format attribute), hence the non-literal format here.

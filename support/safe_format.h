@@ -21,13 +21,12 @@
 #endif
 
 // Stands for a missing text argument.
-extern const char SAFE_FORMAT_NULL_TEXT[]; // "-NULL-"
+extern const char SAFE_FORMAT_NULL_TEXT[];  // "-NULL-"
 
 // "%s not exist in %s"
 int sprint_ss(char *out, size_t size, const char *format, const char *first, const char *second)
     SAFE_FORMAT_CHECK(3);
 // "cannot read %s: error code=%d"
-int sprint_sd(char *out, size_t size, const char *format, const char *text, int value)
-    SAFE_FORMAT_CHECK(3);
+int sprint_sd(char *out, size_t size, const char *format, const char *text, int value) SAFE_FORMAT_CHECK(3);
 // "error id=%d\r\n"
 int sprint_d(char *out, size_t size, const char *format, int value) SAFE_FORMAT_CHECK(3);

@@ -9,7 +9,7 @@ namespace {
 
 std::atomic<int> failing_starts{0};
 
-} // namespace
+}  // namespace
 
 bool thread_start_failure_due(void)
 {

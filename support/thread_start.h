@@ -11,7 +11,8 @@ bool thread_start_failure_due(void);
 
 // Runs body(arg) on a new detached thread. false when no thread could be
 // started: arg then still belongs to the caller.
-template <typename Arg> bool thread_start(void (*body)(Arg *), Arg *arg)
+template <typename Arg>
+bool thread_start(void (*body)(Arg *), Arg *arg)
 {
     if (thread_start_failure_due())
         return false;

@@ -37,7 +37,7 @@ void finish_word(char *word)
     }
 }
 
-} // namespace
+}  // namespace
 
 int split_args(char *text, char *words[SPLIT_ARGS_MAX_WORDS])
 {
@@ -85,10 +85,7 @@ const char *skip_blanks(const char *text)
     return text;
 }
 
-char *skip_blanks(char *text)
-{
-    return const_cast<char *>(skip_blanks(static_cast<const char *>(text)));
-}
+char *skip_blanks(char *text) { return const_cast<char *>(skip_blanks(static_cast<const char *>(text))); }
 
 const char *skip_white(const char *text)
 {
@@ -99,10 +96,7 @@ const char *skip_white(const char *text)
     return text;
 }
 
-char *skip_white(char *text)
-{
-    return const_cast<char *>(skip_white(static_cast<const char *>(text)));
-}
+char *skip_white(char *text) { return const_cast<char *>(skip_white(static_cast<const char *>(text))); }
 
 char *chop_newline(char *text)
 {

@@ -7,8 +7,8 @@
 #pragma once
 
 enum {
-    SPLIT_ARGS_MAX_WORDS = 128,   // entries of the caller's word list
-    SPLIT_ARGS_BUFFER_SIZE = 1024 // the work buffer; at most 1023 characters are split
+    SPLIT_ARGS_MAX_WORDS = 128,    // entries of the caller's word list
+    SPLIT_ARGS_BUFFER_SIZE = 1024  // the work buffer; at most 1023 characters are split
 };
 
 // Stands in the caller's text for a blank that was inside quotes.

@@ -97,14 +97,14 @@ bool read_inet_addr_text(const char *text, net_address *address)
             return false;
         host_order |= parts[i] << (24 - 8 * i);
     }
-    const unsigned in_order[4] = {static_cast<unsigned>(host_order >> 24) & 0xFF,
-                                  static_cast<unsigned>(host_order >> 16) & 0xFF,
-                                  static_cast<unsigned>(host_order >> 8) & 0xFF, static_cast<unsigned>(host_order) & 0xFF};
+    const unsigned in_order[4] = {
+        static_cast<unsigned>(host_order >> 24) & 0xFF, static_cast<unsigned>(host_order >> 16) & 0xFF,
+        static_cast<unsigned>(host_order >> 8) & 0xFF, static_cast<unsigned>(host_order) & 0xFF};
     *address = address_from_bytes(in_order);
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int isIpv4Text(const char *text)
 {

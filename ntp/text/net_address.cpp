@@ -3,10 +3,7 @@
 
 #include <cstring>
 
-int addressLength(net_address address)
-{
-    return address.family == ADDRESS_FAMILY_IPV4 ? 4 : 0;
-}
+int addressLength(net_address address) { return address.family == ADDRESS_FAMILY_IPV4 ? 4 : 0; }
 
 net_address ipv4Address(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 {
@@ -15,6 +12,5 @@ net_address ipv4Address(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 
 bool operator==(net_address a, net_address b)
 {
-    return a.family == b.family &&
-           memcmp(a.bytes, b.bytes, static_cast<size_t>(addressLength(a))) == 0;
+    return a.family == b.family && memcmp(a.bytes, b.bytes, static_cast<size_t>(addressLength(a))) == 0;
 }

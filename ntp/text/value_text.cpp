@@ -24,7 +24,7 @@ double divide_toward_zero(double whole, int divisor)
     return std::trunc(whole / divisor);
 }
 
-} // namespace
+}  // namespace
 
 const char *shiftText(double seconds)
 {
@@ -62,14 +62,10 @@ const char *shiftText(double seconds)
 uint32_t stateColour(int state)
 {
     switch (state) {
-    case 0:
-        return colour(100, 255, 200);
-    case 1:
-        return colour(250, 250, 0);
-    case -1:
-        return colour(255, 128, 30);
-    default:
-        return colour(255, 0, 0);
+    case 0: return colour(100, 255, 200);
+    case 1: return colour(250, 250, 0);
+    case -1: return colour(255, 128, 30);
+    default: return colour(255, 0, 0);
     }
 }
 

@@ -44,10 +44,7 @@ uint64_t wall_units()
 
 }  // namespace
 
-void GetSystemTimeAsFileTime(FILETIME *ft)
-{
-    *ft = filetime_from_u64(wall_units());
-}
+void GetSystemTimeAsFileTime(FILETIME *ft) { *ft = filetime_from_u64(wall_units()); }
 
 void GetSystemTime(SYSTEMTIME *st)
 {
@@ -82,8 +79,8 @@ BOOL SetSystemTime(const SYSTEMTIME *st)
     if (clock_settime(CLOCK_REALTIME, &ts) != 0) {
         const int err = errno;
         SetLastError(err == EPERM || err == EACCES ? ERROR_PRIVILEGE_NOT_HELD
-                     : err == EINVAL              ? ERROR_INVALID_PARAMETER
-                                                  : ERROR_GEN_FAILURE);
+                     : err == EINVAL               ? ERROR_INVALID_PARAMETER
+                                                   : ERROR_GEN_FAILURE);
         return FALSE;
     }
     return TRUE;
@@ -108,15 +105,9 @@ void Sleep(DWORD ms)
     }
 }
 
-void clock_precise_filetime(FILETIME *ft)
-{
-    GetSystemTimeAsFileTime(ft);
-}
+void clock_precise_filetime(FILETIME *ft) { GetSystemTimeAsFileTime(ft); }
 
-void clock_precise_systemtime(SYSTEMTIME *st)
-{
-    GetSystemTime(st);
-}
+void clock_precise_systemtime(SYSTEMTIME *st) { GetSystemTime(st); }
 
 DWORD GetLastError(void) { return last_error; }
 void SetLastError(DWORD err) { last_error = err; }

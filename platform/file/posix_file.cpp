@@ -19,10 +19,10 @@
 namespace {
 
 enum {
-    LINK_HOPS_MAX = 40,    // links followed before giving up, as the system does
-    COPY_BASE_MAX = 200,   // characters of the file's name kept in a copy's name
-    COPY_LETTERS = 8,      // random letters that tell copies apart
-    COPY_ATTEMPTS = 100,   // names tried before giving up on a new copy
+    LINK_HOPS_MAX = 40,   // links followed before giving up, as the system does
+    COPY_BASE_MAX = 200,  // characters of the file's name kept in a copy's name
+    COPY_LETTERS = 8,     // random letters that tell copies apart
+    COPY_ATTEMPTS = 100,  // names tried before giving up on a new copy
 };
 
 // A copy is named "<file name>.save-<8 letters or digits>.tmp".
@@ -37,15 +37,9 @@ int atStep(file_step step)
     return hook != nullptr ? hook(step) : 0;
 }
 
-file_result succeeded()
-{
-    return file_result{0, FILE_WRITING};
-}
+file_result succeeded() { return file_result{0, FILE_WRITING}; }
 
-file_result failed(int error, file_stage stage)
-{
-    return file_result{error != 0 ? error : EIO, stage};
-}
+file_result failed(int error, file_stage stage) { return file_result{error != 0 ? error : EIO, stage}; }
 
 std::string folderOf(const std::string &path)
 {
@@ -220,7 +214,8 @@ void removeLeftovers(const std::string &target)
         if (fd < 0)
             continue;
         struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, name))
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            sameFile(fd, name))
             unlink(name.c_str());
         close(fd);
     }
@@ -297,7 +292,7 @@ file_result writeSpecial(int fd, const char *text, size_t size)
     return error != 0 ? failed(error, FILE_WRITING) : succeeded();
 }
 
-} // namespace
+}  // namespace
 
 file_result file_replace(const char *path, const char *text, size_t size)
 {
@@ -430,7 +425,4 @@ file_result file_append(const char *path, const char *text, size_t size)
     return error != 0 ? failed(error, FILE_WRITING) : succeeded();
 }
 
-void file_fake_step_hook(file_step_hook hook)
-{
-    stepHook.store(hook);
-}
+void file_fake_step_hook(file_step_hook hook) { stepHook.store(hook); }

@@ -33,25 +33,31 @@ struct files_stamp {
 
 bool sameTime(const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-bool sameFile(const file_stamp &a, const file_stamp &b) {
-    if (a.exists != b.exists) return false;
+bool sameFile(const file_stamp &a, const file_stamp &b)
+{
+    if (a.exists != b.exists)
+        return false;
     return !a.exists || (a.device == b.device && a.inode == b.inode && a.size == b.size &&
                          sameTime(a.modified, b.modified) && sameTime(a.changed, b.changed));
 }
 
-bool sameFiles(const files_stamp &a, const files_stamp &b) {
+bool sameFiles(const files_stamp &a, const files_stamp &b)
+{
     for (int i = 0; i < STAMPED; i++)
-        if (!sameFile(a.files[i], b.files[i])) return false;
+        if (!sameFile(a.files[i], b.files[i]))
+            return false;
     return true;
 }
 
-files_stamp stampNow() {
+files_stamp stampNow()
+{
     files_stamp stamp{};
     for (int i = 0; i < STAMPED; i++) {
         struct stat st;
         file_stamp &f = stamp.files[i];
         f.exists = stat(stampedFiles[i], &st) == 0;
-        if (!f.exists) continue;
+        if (!f.exists)
+            continue;
         f.device = st.st_dev;
         f.inode = st.st_ino;
         f.size = st.st_size;
@@ -64,21 +70,28 @@ files_stamp stampNow() {
 // True when the "hosts:" line of nsswitch.conf names the files source and
 // nothing else (no action in brackets, no second source, no second line).
 // Without the file glibc asks DNS first: not files alone.
-bool hostsFromFilesAlone() {
+bool hostsFromFilesAlone()
+{
     FILE *file = fopen(stampedFiles[NSSWITCH], "re");
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     char line[1024];
     int hostsLines = 0;
     bool filesAlone = false;
     while (fgets(line, sizeof line, file) != nullptr) {
         char *hash = strchr(line, '#');
-        if (hash != nullptr) *hash = '\0';
+        if (hash != nullptr)
+            *hash = '\0';
         const char *p = line;
-        while (*p == ' ' || *p == '\t') p++;
-        if (strncmp(p, "hosts", 5) != 0) continue;
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (strncmp(p, "hosts", 5) != 0)
+            continue;
         p += 5;
-        while (*p == ' ' || *p == '\t') p++;
-        if (*p != ':') continue;
+        while (*p == ' ' || *p == '\t')
+            p++;
+        if (*p != ':')
+            continue;
         hostsLines++;
         char first[64] = "", second[64] = "";
         const int words = sscanf(p + 1, "%63s %63s", first, second);
@@ -88,11 +101,13 @@ bool hostsFromFilesAlone() {
     return hostsLines == 1 && filesAlone;
 }
 
-bool keepable(const lookup_answer &answer) {
+bool keepable(const lookup_answer &answer)
+{
     return answer.error == 11001 || answer.error == 11004 || (answer.error == 0 && answer.count == 1);
 }
 
-std::mutex &cacheLock() {
+std::mutex &cacheLock()
+{
     static std::mutex *lock = new std::mutex;  // never destroyed: lookups may run while the process ends
     return *lock;
 }
@@ -108,7 +123,8 @@ struct cache_state {
     lookup_answer answer{};
 };
 
-cache_state &cache() {
+cache_state &cache()
+{
     static cache_state *state = new cache_state;
     return *state;
 }
@@ -117,7 +133,8 @@ std::atomic<int> hits{0};
 
 }  // namespace
 
-void lookup_cached(const char *name, lookup_answer *answer, void (*lookup)(const char *, lookup_answer *)) {
+void lookup_cached(const char *name, lookup_answer *answer, void (*lookup)(const char *, lookup_answer *))
+{
     const files_stamp now = stampNow();
     bool filesAlone;
     {
@@ -141,7 +158,8 @@ void lookup_cached(const char *name, lookup_answer *answer, void (*lookup)(const
     // filesAlone was read for this very stamp of nsswitch.conf, or the
     // stamps below differ and the answer is never handed out.
     c.held = filesAlone && keepable(*answer);
-    if (!c.held) return;
+    if (!c.held)
+        return;
     c.name = name;
     c.stamp = now;
     c.answer = *answer;

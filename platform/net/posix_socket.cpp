@@ -74,8 +74,9 @@ int posix_wait(posix_wait_item *items, int count, int64_t timeout_us)
     std::vector<pollfd> fds(static_cast<size_t>(count));
     for (int i = 0; i < count; i++) {
         fds[i].fd = items[i].fd;
-        fds[i].events = static_cast<short>((items[i].want_read ? POLLIN : 0) | (items[i].want_write ? POLLOUT : 0) |
-                                           (items[i].want_except ? POLLPRI : 0));
+        fds[i].events =
+            static_cast<short>((items[i].want_read ? POLLIN : 0) | (items[i].want_write ? POLLOUT : 0) |
+                               (items[i].want_except ? POLLPRI : 0));
         fds[i].revents = 0;
     }
     const int64_t deadline = timeout_us < 0 ? 0 : monotonic_us() + timeout_us;
@@ -115,10 +116,8 @@ namespace {
 int lookup_error(int eai)
 {
     switch (eai) {
-    case EAI_NONAME:
-        return 11001;
-    case EAI_AGAIN:
-        return 11002;
+    case EAI_NONAME: return 11001;
+    case EAI_AGAIN: return 11002;
 #ifdef EAI_NODATA
     case EAI_NODATA:
 #endif
@@ -126,8 +125,7 @@ int lookup_error(int eai)
     case EAI_ADDRFAMILY:
 #endif
         return 11004;
-    default:
-        return 11003;
+    default: return 11003;
     }
 }
 
@@ -197,8 +195,8 @@ int posix_lookup_address(uint32_t address, char *name, unsigned long name_size)
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = address;
     char host[NI_MAXHOST];
-    const int rc = getnameinfo(reinterpret_cast<const sockaddr *>(&sa), sizeof sa, host, sizeof host, nullptr, 0,
-                               NI_NAMEREQD);
+    const int rc = getnameinfo(reinterpret_cast<const sockaddr *>(&sa), sizeof sa, host, sizeof host, nullptr,
+                               0, NI_NAMEREQD);
     if (rc != 0)
         return lookup_error(rc);
     copy_cut(name, name_size, host);

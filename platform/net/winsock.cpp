@@ -77,15 +77,9 @@ bool unusable_buffer(const char *buf, int len)
 
 // The descriptor a socket stands for; -1 (which every call refuses as not a
 // socket) for a value no descriptor has, such as INVALID_SOCKET.
-int descriptor(SOCKET s)
-{
-    return s <= static_cast<SOCKET>(INT32_MAX) ? static_cast<int>(s) : -1;
-}
+int descriptor(SOCKET s) { return s <= static_cast<SOCKET>(INT32_MAX) ? static_cast<int>(s) : -1; }
 
-int byte_count_or_error(long n)
-{
-    return n < 0 ? fail_with_errno() : static_cast<int>(n);
-}
+int byte_count_or_error(long n) { return n < 0 ? fail_with_errno() : static_cast<int>(n); }
 
 // Look-up results of this thread, in the shape of a hostent.
 enum { MAX_ADDRESSES = 16, NAME_SIZE = 1025 };
@@ -204,10 +198,7 @@ int recv(SOCKET s, char *buf, int len, int flags)
     return byte_count_or_error(posix_recv(descriptor(s), buf, static_cast<unsigned long>(len), flags));
 }
 
-int closesocket(SOCKET s)
-{
-    return posix_close(descriptor(s)) != 0 ? fail_with_errno() : 0;
-}
+int closesocket(SOCKET s) { return posix_close(descriptor(s)) != 0 ? fail_with_errno() : 0; }
 
 int ioctlsocket(SOCKET s, long cmd, u_long *argp)
 {
@@ -250,7 +241,8 @@ int select(int, fd_set *readfds, fd_set *writefds, fd_set *exceptfds, timeval *t
         WSASetLastError(WSAEINVAL);
         return SOCKET_ERROR;
     }
-    const int64_t timeout_us = timeout ? static_cast<int64_t>(timeout->tv_sec) * 1000000 + timeout->tv_usec : -1;
+    const int64_t timeout_us =
+        timeout ? static_cast<int64_t>(timeout->tv_sec) * 1000000 + timeout->tv_usec : -1;
     const int ready = posix_wait(items, count, timeout_us);
     if (ready < 0)
         return fail_with_errno();
@@ -270,7 +262,9 @@ int select(int, fd_set *readfds, fd_set *writefds, fd_set *exceptfds, timeval *t
             int at = 0;
             while (items[at].fd != descriptor(s))
                 at++;
-            const bool ready_here = k == 0 ? items[at].readable : k == 1 ? items[at].writable : items[at].excepted;
+            const bool ready_here = k == 0   ? items[at].readable
+                                    : k == 1 ? items[at].writable
+                                             : items[at].excepted;
             if (ready_here)
                 sets[k]->fd_array[kept++] = s;
         }
@@ -356,4 +350,3 @@ char *inet_ntoa(in_addr in)
     snprintf(ntoa_text, sizeof ntoa_text, "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
     return ntoa_text;
 }
-

@@ -58,7 +58,8 @@ typedef unsigned short u_short;
 typedef unsigned int u_int;
 typedef unsigned long u_long;
 
-static_assert(std::is_same_v<decltype(timeval::tv_sec), long> && std::is_same_v<decltype(timeval::tv_usec), long>,
+static_assert(std::is_same_v<decltype(timeval::tv_sec), long> &&
+                  std::is_same_v<decltype(timeval::tv_usec), long>,
               "WinSock's timeval holds two longs");
 
 #define INVALID_SOCKET ((SOCKET)(~0))
@@ -157,11 +158,11 @@ struct tikora_fd_set {
 #define FD_ZERO(set) (((fd_set *)(set))->fd_count = 0)
 // Adds s at the end while there is room, without looking for it first, as
 // WinSock 1.1's FD_SET does; a full set stays as it is.
-#define FD_SET(s, set)                                                                                         \
-    do {                                                                                                       \
-        fd_set *fd_set_to_ = (fd_set *)(set);                                                                  \
-        if (fd_set_to_->fd_count < FD_SETSIZE)                                                                 \
-            fd_set_to_->fd_array[fd_set_to_->fd_count++] = (SOCKET)(s);                                        \
+#define FD_SET(s, set)                                                                                       \
+    do {                                                                                                     \
+        fd_set *fd_set_to_ = (fd_set *)(set);                                                                \
+        if (fd_set_to_->fd_count < FD_SETSIZE)                                                               \
+            fd_set_to_->fd_array[fd_set_to_->fd_count++] = (SOCKET)(s);                                      \
     } while (0)
 #define FD_ISSET(s, set) __WSAFDIsSet((SOCKET)(s), (fd_set *)(set))
 

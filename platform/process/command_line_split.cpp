@@ -52,7 +52,7 @@ const char *argument(const char *p, std::string *word)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> command_line_split(const char *command_line)
 {

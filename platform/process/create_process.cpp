@@ -25,12 +25,11 @@ DWORD error_of(int err)
     }
 }
 
-} // namespace
+}  // namespace
 
-BOOL CreateProcessA(const char *application, char *command_line,
-                    SECURITY_ATTRIBUTES *, SECURITY_ATTRIBUTES *, BOOL, DWORD,
-                    void *environment, const char *current_directory,
-                    STARTUPINFOA *, PROCESS_INFORMATION *process_information)
+BOOL CreateProcessA(const char *application, char *command_line, SECURITY_ATTRIBUTES *, SECURITY_ATTRIBUTES *,
+                    BOOL, DWORD, void *environment, const char *current_directory, STARTUPINFOA *,
+                    PROCESS_INFORMATION *process_information)
 {
     if (application == nullptr || application[0] == '\0' || environment != nullptr ||
         current_directory != nullptr) {

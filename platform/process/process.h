@@ -44,8 +44,8 @@ enum : DWORD {
 
 // Results of ShellExecuteA at or below 32 say why nothing was opened.
 enum : int {
-    SE_ERR_OOM = 0,       // no memory or resources to start the opener
-    SE_ERR_FNF = 2,       // the opener program is not installed
+    SE_ERR_OOM = 0,  // no memory or resources to start the opener
+    SE_ERR_FNF = 2,  // the opener program is not installed
     SE_ERR_ACCESSDENIED = 5,
     SE_ERR_NOASSOC = 31,  // an operation or an address that nothing opens
 };
@@ -68,11 +68,9 @@ DWORD GetModuleFileNameA(HMODULE module, char *path, DWORD size);
 // a missing program), when the program could not be started. Only what the
 // program uses is supported: application must be given, and environment and
 // current_directory must be null.
-BOOL CreateProcessA(const char *application, char *command_line,
-                    SECURITY_ATTRIBUTES *process_attributes,
-                    SECURITY_ATTRIBUTES *thread_attributes, BOOL inherit_handles,
-                    DWORD creation_flags, void *environment,
-                    const char *current_directory, STARTUPINFOA *startup_info,
+BOOL CreateProcessA(const char *application, char *command_line, SECURITY_ATTRIBUTES *process_attributes,
+                    SECURITY_ATTRIBUTES *thread_attributes, BOOL inherit_handles, DWORD creation_flags,
+                    void *environment, const char *current_directory, STARTUPINFOA *startup_info,
                     PROCESS_INFORMATION *process_information);
 BOOL CloseHandle(HANDLE handle);
 
@@ -81,5 +79,5 @@ BOOL CloseHandle(HANDLE handle);
 // address as its single argument. The result, read as an integer, is above
 // 32 when the opener was started, otherwise one of the SE_ERR_ values.
 // owner, parameters, directory and show are not used.
-HINSTANCE ShellExecuteA(HWND owner, const char *operation, const char *file,
-                        const char *parameters, const char *directory, int show);
+HINSTANCE ShellExecuteA(HWND owner, const char *operation, const char *file, const char *parameters,
+                        const char *directory, int show);

@@ -34,13 +34,11 @@ const intptr_t OPENER_STARTED = 42;
 
 HINSTANCE as_result(intptr_t code) { return reinterpret_cast<HINSTANCE>(code); }
 
-} // namespace
+}  // namespace
 
-HINSTANCE ShellExecuteA(HWND, const char *operation, const char *file, const char *,
-                        const char *, int)
+HINSTANCE ShellExecuteA(HWND, const char *operation, const char *file, const char *, const char *, int)
 {
-    if (operation == nullptr || strcmp(operation, "open") != 0 || file == nullptr ||
-        !is_web_address(file))
+    if (operation == nullptr || strcmp(operation, "open") != 0 || file == nullptr || !is_web_address(file))
         return as_result(SE_ERR_NOASSOC);
 
     char opener[] = "xdg-open";

@@ -43,7 +43,7 @@ int reset_signals(posix_spawnattr_t *attr)
     return rc;
 }
 
-} // namespace
+}  // namespace
 
 int spawn_detached(const char *program, char *const argv[], bool search_path, pid_t *pid)
 {

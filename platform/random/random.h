@@ -8,4 +8,3 @@
 // seeded generator of our own). 0 when every byte was filled; -1 when the
 // source failed, and then the buffer's content is not to be used.
 int random_fill(void *buffer, size_t size);
-

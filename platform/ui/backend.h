@@ -109,8 +109,7 @@ void backend_dc_close(HWND target);
 // bk_colour first.
 void backend_text_out(const ui_dc_state *dc, int x, int y, const char *text, int length);
 // DrawTextA: left/top, or right-aligned with DT_RIGHT, clipped to rect.
-void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, const char *text,
-                       int length);
+void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, const char *text, int length);
 // Filled with the brush, outlined with the pen; right and bottom excluded.
 void backend_rectangle(const ui_dc_state *dc, int left, int top, int right, int bottom);
 void backend_polyline(const ui_dc_state *dc, const POINT *points, int count);
@@ -166,7 +165,8 @@ bool backend_set_timer(HWND hwnd, UINT_PTR id, UINT periodMs);
 // message; a quiet thread loses only this long before it sleeps.
 inline constexpr int64_t UI_SEND_SPIN_US = 200;
 // Microseconds on a monotonic clock (real time, also under the fake clock).
-inline int64_t ui_spin_clock(void) {
+inline int64_t ui_spin_clock(void)
+{
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -175,7 +175,8 @@ inline int64_t ui_spin_clock(void) {
 // first few the processor is offered to other threads each time: when the
 // thread awaited runs on this same processor (a busy machine), watching
 // would only keep it from running.
-inline void ui_spin_pause(unsigned looks) {
+inline void ui_spin_pause(unsigned looks)
+{
     if (looks < 64) {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
@@ -244,9 +245,9 @@ struct ui_window_info {
     DWORD style;
     DWORD ex_style;
     char class_name[64];
-    RECT rect;    // as in ui_window_desc
-    RECT client;  // client size: (0, 0, width, height)
-    bool shown;   // WS_VISIBLE set
+    RECT rect;     // as in ui_window_desc
+    RECT client;   // client size: (0, 0, width, height)
+    bool shown;    // WS_VISIBLE set
     bool visible;  // shown, and every ancestor shown
     bool pressed;
     bool readonly;

@@ -13,72 +13,92 @@ bool is_edit_like(ui_kind kind) { return kind == UI_KIND_EDIT || kind == UI_KIND
 
 bool is_button(ui_kind kind) { return kind == UI_KIND_BUTTON || kind == UI_KIND_OWNERDRAW; }
 
-void notify_parent(HWND control, WORD code) {
+void notify_parent(HWND control, WORD code)
+{
     HWND parent;
     int id;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         ui_window *w = ui_find_locked(control);
-        if (!w || !w->parent) return;
+        if (!w || !w->parent)
+            return;
         parent = w->parent;
         id = w->id;
     }
     SendMessageA(parent, WM_COMMAND, MAKEWPARAM((unsigned)id, code), (LPARAM)control);
 }
 
-void clamp_selection(ui_window *w) {
+void clamp_selection(ui_window *w)
+{
     int length = (int)w->text.size();
-    if (w->sel_start > length) w->sel_start = length;
-    if (w->sel_end > length) w->sel_end = length;
+    if (w->sel_start > length)
+        w->sel_start = length;
+    if (w->sel_end > length)
+        w->sel_end = length;
 }
 
 }  // namespace
 
-void ui_ip_parse(ui_window *w, const char *text) {
-    for (int &field : w->ip_fields) field = -1;
+void ui_ip_parse(ui_window *w, const char *text)
+{
+    for (int &field : w->ip_fields)
+        field = -1;
     const char *p = text ? text : "";
     for (int i = 0; i < 4 && *p; ++i) {
-        while (*p == ' ') ++p;
+        while (*p == ' ')
+            ++p;
         int value = -1;
         while (is_ascii_digit(*p)) {
             value = (value < 0 ? 0 : value) * 10 + (*p - '0');
-            if (value > 255) value = 255;
+            if (value > 255)
+                value = 255;
             ++p;
         }
         w->ip_fields[i] = value;
-        while (*p && *p != '.') ++p;
-        if (*p == '.') ++p;
+        while (*p && *p != '.')
+            ++p;
+        if (*p == '.')
+            ++p;
     }
 }
 
-std::string ui_ip_display(const ui_window *w) {
+std::string ui_ip_display(const ui_window *w)
+{
     bool blank = true;
-    for (int field : w->ip_fields) blank = blank && field < 0;
-    if (blank) return "";
+    for (int field : w->ip_fields)
+        blank = blank && field < 0;
+    if (blank)
+        return "";
     std::string out;
     for (int i = 0; i < 4; ++i) {
-        if (i) out += '.';
-        if (w->ip_fields[i] >= 0) out += std::to_string(w->ip_fields[i]);
+        if (i)
+            out += '.';
+        if (w->ip_fields[i] >= 0)
+            out += std::to_string(w->ip_fields[i]);
     }
     return out;
 }
 
-std::string ui_ip_text(const ui_window *w) {
+std::string ui_ip_text(const ui_window *w)
+{
     std::string out;
     for (int i = 0; i < 4; ++i) {
-        if (i) out += '.';
+        if (i)
+            out += '.';
         out += std::to_string(w->ip_fields[i] < 0 ? 0 : w->ip_fields[i]);
     }
     return out;
 }
 
-void ui_draw_item(HWND button, UINT action) {
+void ui_draw_item(HWND button, UINT action)
+{
     HWND parent;
     DRAWITEMSTRUCT item{};
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         ui_window *w = ui_find_locked(button);
-        if (!w || w->kind != UI_KIND_OWNERDRAW || !ui_visible_locked(w)) return;
+        if (!w || w->kind != UI_KIND_OWNERDRAW || !ui_visible_locked(w))
+            return;
         parent = w->parent;
         item.CtlType = ODT_BUTTON;
         item.CtlID = (UINT)w->id;
@@ -92,20 +112,26 @@ void ui_draw_item(HWND button, UINT action) {
     ui_dc_destroy(item.hDC);
 }
 
-void ui_set_focus(HWND hwnd) {
+void ui_set_focus(HWND hwnd)
+{
     std::shared_ptr<ui_thread> t = ui_current_thread(true);
     HWND old;
     bool old_edit = false, new_edit = false;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         old = t->focus;
-        if (old == hwnd) return;
+        if (old == hwnd)
+            return;
         t->focus = hwnd;
-        if (ui_window *w = ui_find_locked(old)) old_edit = is_edit_like(w->kind);
-        if (ui_window *w = ui_find_locked(hwnd)) new_edit = is_edit_like(w->kind);
+        if (ui_window *w = ui_find_locked(old))
+            old_edit = is_edit_like(w->kind);
+        if (ui_window *w = ui_find_locked(hwnd))
+            new_edit = is_edit_like(w->kind);
     }
-    if (old_edit) notify_parent(old, EN_KILLFOCUS);
-    if (new_edit) notify_parent(hwnd, EN_SETFOCUS);
+    if (old_edit)
+        notify_parent(old, EN_KILLFOCUS);
+    if (new_edit)
+        notify_parent(hwnd, EN_SETFOCUS);
 }
 
 // ---- The built-in controls' procedure, one message at a time ------------------
@@ -114,7 +140,8 @@ namespace {
 
 // A new text; an address control keeps what its four fields make of it. An
 // owner-drawn button only redraws, an edit tells its parent.
-LRESULT control_set_text(HWND hwnd, ui_window *w, LPARAM lParam) {
+LRESULT control_set_text(HWND hwnd, ui_window *w, LPARAM lParam)
+{
     std::string shown;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
@@ -129,26 +156,31 @@ LRESULT control_set_text(HWND hwnd, ui_window *w, LPARAM lParam) {
         shown = w->text;
     }
     backend_set_text(hwnd, shown.c_str());
-    if (w->kind == UI_KIND_OWNERDRAW) ui_draw_item(hwnd, ODA_DRAWENTIRE);
-    if (is_edit_like(w->kind)) notify_parent(hwnd, EN_CHANGE);
+    if (w->kind == UI_KIND_OWNERDRAW)
+        ui_draw_item(hwnd, ODA_DRAWENTIRE);
+    if (is_edit_like(w->kind))
+        notify_parent(hwnd, EN_CHANGE);
     return TRUE;
 }
 
 // An address control's text (WM_GETTEXT) or its length (WM_GETTEXTLENGTH):
 // all four fields, an empty one as 0.
-LRESULT ip_get_text(const ui_window *w, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ip_get_text(const ui_window *w, UINT message, WPARAM wParam, LPARAM lParam)
+{
     std::string text;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         text = ui_ip_text(w);
     }
-    if (message == WM_GETTEXTLENGTH) return (LRESULT)text.size();
+    if (message == WM_GETTEXTLENGTH)
+        return (LRESULT)text.size();
     return ui_copy_text(text, wParam, lParam);
 }
 
 // EM_SETSEL of an edit: start -1 drops the selection and keeps the caret;
 // otherwise both ends are kept inside the text, in order.
-LRESULT edit_set_selection(HWND hwnd, ui_window *w, WPARAM wParam, LPARAM lParam) {
+LRESULT edit_set_selection(HWND hwnd, ui_window *w, WPARAM wParam, LPARAM lParam)
+{
     int start, end;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
@@ -158,9 +190,12 @@ LRESULT edit_set_selection(HWND hwnd, ui_window *w, WPARAM wParam, LPARAM lParam
         if (start == -1) {
             start = end = w->sel_end;  // drop the selection, keep the caret
         } else {
-            if (start < 0) start = 0;
-            if (end < 0 || end > length) end = length;
-            if (start > length) start = length;
+            if (start < 0)
+                start = 0;
+            if (end < 0 || end > length)
+                end = length;
+            if (start > length)
+                start = length;
             if (start > end) {
                 int swap = start;
                 start = end;
@@ -176,7 +211,8 @@ LRESULT edit_set_selection(HWND hwnd, ui_window *w, WPARAM wParam, LPARAM lParam
 
 // EM_REPLACESEL of an edit: the text replaces the selection, the caret
 // follows it, and the parent is told.
-LRESULT edit_replace_selection(HWND hwnd, ui_window *w, LPARAM lParam) {
+LRESULT edit_replace_selection(HWND hwnd, ui_window *w, LPARAM lParam)
+{
     const char *insert = lParam ? (const char *)lParam : "";
     const size_t inserted = strlen(insert);
     std::string shown;
@@ -194,7 +230,8 @@ LRESULT edit_replace_selection(HWND hwnd, ui_window *w, LPARAM lParam) {
             w->text.replace((size_t)w->sel_start, (size_t)(w->sel_end - w->sel_start), insert);
         caret = w->sel_start + (int)inserted;
         w->sel_start = w->sel_end = caret;
-        if (!at_end) shown = w->text;
+        if (!at_end)
+            shown = w->text;
     }
     if (at_end)
         backend_append_text(hwnd, insert);
@@ -205,7 +242,8 @@ LRESULT edit_replace_selection(HWND hwnd, ui_window *w, LPARAM lParam) {
     return 0;
 }
 
-LRESULT edit_set_readonly(HWND hwnd, ui_window *w, WPARAM wParam) {
+LRESULT edit_set_readonly(HWND hwnd, ui_window *w, WPARAM wParam)
+{
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         w->readonly = wParam != 0;
@@ -216,23 +254,27 @@ LRESULT edit_set_readonly(HWND hwnd, ui_window *w, WPARAM wParam) {
 
 // WM_SETFONT: a font of ours, or none for the system font; lParam asks for a
 // repaint. A handle that is no font changes nothing.
-LRESULT control_set_font(HWND hwnd, ui_window *w, WPARAM wParam, LPARAM lParam) {
+LRESULT control_set_font(HWND hwnd, ui_window *w, WPARAM wParam, LPARAM lParam)
+{
     LOGFONTA font{};
     bool system = true;
-    if (wParam && !ui_font_of((HGDIOBJ)wParam, &font, &system)) return 0;
+    if (wParam && !ui_font_of((HGDIOBJ)wParam, &font, &system))
+        return 0;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         w->has_font = !system;
         w->font = system ? LOGFONTA{} : font;
     }
     backend_set_font(hwnd, system ? nullptr : &font);
-    if (lParam) InvalidateRect(hwnd, nullptr, TRUE);
+    if (lParam)
+        InvalidateRect(hwnd, nullptr, TRUE);
     return 0;
 }
 
 // WM_PAINT: the update area is done with; only an owner-drawn button has its
 // parent draw it.
-LRESULT control_paint(HWND hwnd, ui_window *w) {
+LRESULT control_paint(HWND hwnd, ui_window *w)
+{
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         w->has_update = false;
@@ -240,21 +282,25 @@ LRESULT control_paint(HWND hwnd, ui_window *w) {
         w->update = RECT{0, 0, 0, 0};
     }
     // The toolkit draws the other controls itself.
-    if (w->kind == UI_KIND_OWNERDRAW) ui_draw_item(hwnd, ODA_DRAWENTIRE);
+    if (w->kind == UI_KIND_OWNERDRAW)
+        ui_draw_item(hwnd, ODA_DRAWENTIRE);
     return 0;
 }
 
 }  // namespace
 
-LRESULT ui_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ui_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     std::shared_ptr<ui_window> w = ui_find(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     const bool edit = w->kind == UI_KIND_EDIT;
     switch (message) {
     case WM_SETTEXT: return control_set_text(hwnd, w.get(), lParam);
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
-        if (w->kind == UI_KIND_IPADDRESS) return ip_get_text(w.get(), message, wParam, lParam);
+        if (w->kind == UI_KIND_IPADDRESS)
+            return ip_get_text(w.get(), message, wParam, lParam);
         break;
     case EM_SETSEL: return edit ? edit_set_selection(hwnd, w.get(), wParam, lParam) : 0;
     case EM_REPLACESEL: return edit ? edit_replace_selection(hwnd, w.get(), lParam) : 0;
@@ -266,18 +312,22 @@ LRESULT ui_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-bool ui_input_handle(const ui_input *in, MSG *msg) {
+bool ui_input_handle(const ui_input *in, MSG *msg)
+{
     *msg = MSG{};
     msg->hwnd = in->hwnd;
     std::shared_ptr<ui_window> w = in->hwnd ? ui_find(in->hwnd) : nullptr;
     if (in->kind == UI_INPUT_FOCUS) {
-        if (!in->hwnd || w) ui_set_focus(in->hwnd);
+        if (!in->hwnd || w)
+            ui_set_focus(in->hwnd);
         return false;
     }
-    if (!w || w->owner->id != std::this_thread::get_id()) return false;
+    if (!w || w->owner->id != std::this_thread::get_id())
+        return false;
     switch (in->kind) {
     case UI_INPUT_PRESS:
-        if (!is_button(w->kind)) return false;
+        if (!is_button(w->kind))
+            return false;
         ui_set_focus(in->hwnd);
         {
             std::lock_guard<std::mutex> guard(ui_core().lock);
@@ -286,23 +336,28 @@ bool ui_input_handle(const ui_input *in, MSG *msg) {
         ui_draw_item(in->hwnd, ODA_SELECT);
         return false;
     case UI_INPUT_RELEASE: {
-        if (!is_button(w->kind)) return false;
+        if (!is_button(w->kind))
+            return false;
         bool was;
         {
             std::lock_guard<std::mutex> guard(ui_core().lock);
             was = w->pressed;
             w->pressed = false;
         }
-        if (!was) return false;
+        if (!was)
+            return false;
         ui_draw_item(in->hwnd, ODA_SELECT);
-        if (in->inside) notify_parent(in->hwnd, BN_CLICKED);
+        if (in->inside)
+            notify_parent(in->hwnd, BN_CLICKED);
         return false;
     }
     case UI_INPUT_TEXT: {
-        if (!is_edit_like(w->kind)) return false;
+        if (!is_edit_like(w->kind))
+            return false;
         {
             std::lock_guard<std::mutex> guard(ui_core().lock);
-            if (w->readonly) return false;
+            if (w->readonly)
+                return false;
             if (w->kind == UI_KIND_IPADDRESS) {
                 ui_ip_parse(w.get(), in->text);
                 w->text = ui_ip_display(w.get());
@@ -327,9 +382,7 @@ bool ui_input_handle(const ui_input *in, MSG *msg) {
         msg->message = WM_COMMAND;
         msg->wParam = MAKEWPARAM((unsigned)in->id, 0);
         return true;
-    case UI_INPUT_CLOSE:
-        msg->message = WM_CLOSE;
-        return true;
+    case UI_INPUT_CLOSE: msg->message = WM_CLOSE; return true;
     case UI_INPUT_SIZE: {
         RECT client;
         {
@@ -338,14 +391,11 @@ bool ui_input_handle(const ui_input *in, MSG *msg) {
             client = ui_client_rect_locked(w.get());
         }
         if (w->proc)
-            ui_call_proc(in->hwnd, WM_SIZE, 0,
-                         MAKELPARAM((unsigned)client.right, (unsigned)client.bottom));
+            ui_call_proc(in->hwnd, WM_SIZE, 0, MAKELPARAM((unsigned)client.right, (unsigned)client.bottom));
         InvalidateRect(in->hwnd, nullptr, TRUE);
         return false;
     }
-    case UI_INPUT_EXPOSE:
-        InvalidateRect(in->hwnd, &in->rect, TRUE);
-        return false;
+    case UI_INPUT_EXPOSE: InvalidateRect(in->hwnd, &in->rect, TRUE); return false;
     case UI_INPUT_FOCUS: return false;
     }
     return false;

@@ -47,7 +47,7 @@ struct ui_thread {
     // The outermost GetMessageA loop returned: sends fail until the thread
     // creates a window or runs a loop again.
     bool loops_ended = false;
-    bool dead = false;  // the thread has exited
+    bool dead = false;   // the thread has exited
     int proc_depth = 0;  // window procedures running on this thread
     HWND focus = nullptr;
 };
@@ -128,7 +128,7 @@ struct ui_state {
     std::mutex lock;
     std::condition_variable sent_done;
     uintptr_t next_handle = 0x1000;
-    std::map<std::string, ui_class> classes;  // by lower-case name
+    std::map<std::string, ui_class> classes;                  // by lower-case name
     std::map<uintptr_t, std::shared_ptr<ui_window>> windows;  // handle order = creation order
     std::map<uintptr_t, ui_gdi> gdi;
     std::map<uintptr_t, ui_dc> dcs;

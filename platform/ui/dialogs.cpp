@@ -12,7 +12,8 @@ struct box_wait {
     int answer;
 };
 
-bool box_done(void *context) {
+bool box_done(void *context)
+{
     box_wait *wait = (box_wait *)context;
     return backend_box_poll(wait->token, &wait->answer);
 }
@@ -23,15 +24,18 @@ struct file_wait {
     std::string path;
 };
 
-bool file_done(void *context) {
+bool file_done(void *context)
+{
     file_wait *wait = (file_wait *)context;
     const char *path = nullptr;
     wait->state = backend_file_poll(wait->token, &path);
-    if (wait->state == UI_DIALOG_CHOSEN) wait->path = path ? path : "";
+    if (wait->state == UI_DIALOG_CHOSEN)
+        wait->path = path ? path : "";
     return wait->state != UI_DIALOG_OPEN;
 }
 
-BOOL run_file_dialog(OPENFILENAMEA *ofn, bool save) {
+BOOL run_file_dialog(OPENFILENAMEA *ofn, bool save)
+{
     if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -41,12 +45,13 @@ BOOL run_file_dialog(OPENFILENAMEA *ofn, bool save) {
         return FALSE;
     }
     std::string initial(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
-    ui_file_request request{ofn->hwndOwner, save,           ofn->lpstrTitle, initial.c_str(),
-                            ofn->lpstrFilter, ofn->nFilterIndex, ofn->lpstrDefExt, ofn->Flags,
-                            ofn->nMaxFile};
+    ui_file_request request{
+        ofn->hwndOwner,   save,       ofn->lpstrTitle, initial.c_str(), ofn->lpstrFilter, ofn->nFilterIndex,
+        ofn->lpstrDefExt, ofn->Flags, ofn->nMaxFile};
     file_wait wait{backend_file_open(&request), UI_DIALOG_OPEN, std::string()};
     ui_modal_loop(file_done, &wait);
-    if (wait.state != UI_DIALOG_CHOSEN || wait.path.empty()) return FALSE;
+    if (wait.state != UI_DIALOG_CHOSEN || wait.path.empty())
+        return FALSE;
 
     std::string path = wait.path;
     size_t slash = path.find_last_of('/');
@@ -55,12 +60,12 @@ BOOL run_file_dialog(OPENFILENAMEA *ofn, bool save) {
         path += std::string(".") + ofn->lpstrDefExt;
     // Never write past the caller's buffer: a path that does not fit is
     // refused like a cancel, and the buffer keeps the proposed name.
-    if (path.size() + 1 > ofn->nMaxFile || path.size() > 0xFFFF) return FALSE;
+    if (path.size() + 1 > ofn->nMaxFile || path.size() > 0xFFFF)
+        return FALSE;
     memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
     size_t dot = path.rfind('.');
     ofn->nFileOffset = (WORD)name_start;
-    ofn->nFileExtension =
-        (WORD)((dot != std::string::npos && dot >= name_start) ? dot + 1 : path.size());
+    ofn->nFileExtension = (WORD)((dot != std::string::npos && dot >= name_start) ? dot + 1 : path.size());
     if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
         std::string name = path.substr(name_start);
         size_t n = name.size() < ofn->nMaxFileTitle - 1 ? name.size() : ofn->nMaxFileTitle - 1;
@@ -72,7 +77,8 @@ BOOL run_file_dialog(OPENFILENAMEA *ofn, bool save) {
 
 }  // namespace
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
     if (owner && !ui_find(owner)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -86,7 +92,8 @@ BOOL GetOpenFileNameA(OPENFILENAMEA *ofn) { return run_file_dialog(ofn, false); 
 
 BOOL GetSaveFileNameA(OPENFILENAMEA *ofn) { return run_file_dialog(ofn, true); }
 
-BOOL MessageBeep(UINT type) {
+BOOL MessageBeep(UINT type)
+{
     backend_beep(type);
     return TRUE;
 }

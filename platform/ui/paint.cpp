@@ -2,27 +2,32 @@
 // contexts, scrolling a window's content and its scroll bars.
 #include "platform/ui/core.h"
 
-void ui_invalidate_locked(ui_window *w, const RECT *rect, bool erase) {
+void ui_invalidate_locked(ui_window *w, const RECT *rect, bool erase)
+{
     RECT client = ui_client_rect_locked(w);
     RECT r = rect ? ui_rect_intersect(*rect, client) : client;
-    if (ui_rect_empty(r)) return;
+    if (ui_rect_empty(r))
+        return;
     w->update = w->has_update ? ui_rect_union(w->update, r) : r;
     w->has_update = true;
     w->update_erase = w->update_erase || erase;
     // Without clipping of children, a parent's repaint covers them too.
     for (auto &entry : ui_core().windows) {
         ui_window *child = entry.second.get();
-        if (child->parent != w->handle) continue;
+        if (child->parent != w->handle)
+            continue;
         RECT under = ui_rect_intersect(r, child->rect);
-        if (ui_rect_empty(under)) continue;
-        RECT local{under.left - child->rect.left, under.top - child->rect.top,
-                   under.right - child->rect.left, under.bottom - child->rect.top};
+        if (ui_rect_empty(under))
+            continue;
+        RECT local{under.left - child->rect.left, under.top - child->rect.top, under.right - child->rect.left,
+                   under.bottom - child->rect.top};
         ui_invalidate_locked(child, &local, erase);
     }
     backend_wake(w->owner.get());
 }
 
-BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase) {
+BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase)
+{
     std::lock_guard<std::mutex> guard(ui_core().lock);
     ui_window *w = ui_find_locked(hwnd);
     if (!w) {
@@ -33,16 +38,20 @@ BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase) {
     return TRUE;
 }
 
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
-    if (!ps) return nullptr;
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps)
+{
+    if (!ps)
+        return nullptr;
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
-    if (!w) return nullptr;
+    if (!w)
+        return nullptr;
     RECT paint{0, 0, 0, 0};
     bool erase, has_background;
     COLORREF background;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
-        if (w->has_update) paint = w->update;
+        if (w->has_update)
+            paint = w->update;
         erase = w->has_update && w->update_erase;
         w->has_update = false;
         w->update_erase = false;
@@ -63,37 +72,44 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
     return dc;
 }
 
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT *ps) {
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT *ps)
+{
     (void)hwnd;
-    if (!ps || !ps->hdc) return FALSE;
+    if (!ps || !ps->hdc)
+        return FALSE;
     ui_dc_destroy(ps->hdc);
     return TRUE;
 }
 
-HDC GetDC(HWND hwnd) {
-    if (!ui_find_owned(hwnd)) return nullptr;
+HDC GetDC(HWND hwnd)
+{
+    if (!ui_find_owned(hwnd))
+        return nullptr;
     return ui_dc_create(hwnd);
 }
 
-int ReleaseDC(HWND hwnd, HDC dc) {
+int ReleaseDC(HWND hwnd, HDC dc)
+{
     (void)hwnd;
-    if (!dc) return 0;
+    if (!dc)
+        return 0;
     ui_dc_destroy(dc);
     return 1;
 }
 
-BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT *scrollRect, const RECT *clipRect) {
+BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT *scrollRect, const RECT *clipRect)
+{
     (void)scrollRect;
     (void)clipRect;
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     backend_scroll(hwnd, dx, dy);
     std::lock_guard<std::mutex> guard(ui_core().lock);
     RECT client = ui_client_rect_locked(w.get());
     if (w->has_update) {
         // What was already due moves with the content.
-        RECT moved{w->update.left + dx, w->update.top + dy, w->update.right + dx,
-                   w->update.bottom + dy};
+        RECT moved{w->update.left + dx, w->update.top + dy, w->update.right + dx, w->update.bottom + dy};
         w->update = ui_rect_intersect(moved, client);
         w->has_update = !ui_rect_empty(w->update);
     }
@@ -115,38 +131,48 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT *scrollRect, const RECT 
     return TRUE;
 }
 
-BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
+{
     (void)redraw;
-    if (bar != SB_HORZ && bar != SB_VERT) return FALSE;
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return FALSE;
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     int pos;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         w->scroll_min[bar] = minPos;
         w->scroll_max[bar] = maxPos;
         pos = w->scroll_pos[bar];
-        if (pos > maxPos) pos = maxPos;
-        if (pos < minPos) pos = minPos;
+        if (pos > maxPos)
+            pos = maxPos;
+        if (pos < minPos)
+            pos = minPos;
         w->scroll_pos[bar] = pos;
     }
     backend_set_scroll(hwnd, bar, minPos, maxPos, pos);
     return TRUE;
 }
 
-int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw)
+{
     (void)redraw;
-    if (bar != SB_HORZ && bar != SB_VERT) return 0;
+    if (bar != SB_HORZ && bar != SB_VERT)
+        return 0;
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     int previous, minPos, maxPos;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         previous = w->scroll_pos[bar];
         minPos = w->scroll_min[bar];
         maxPos = w->scroll_max[bar];
-        if (pos > maxPos) pos = maxPos;
-        if (pos < minPos) pos = minPos;
+        if (pos > maxPos)
+            pos = maxPos;
+        if (pos < minPos)
+            pos = minPos;
         w->scroll_pos[bar] = pos;
     }
     backend_set_scroll(hwnd, bar, minPos, maxPos, pos);

@@ -10,9 +10,11 @@ const uintptr_t ARROW_CURSOR = 0x200;
 bool integer_resource(LPCSTR name) { return (uintptr_t)name < 0x10000; }
 
 template <typename T>
-uintptr_t handle_for_locked(std::map<uintptr_t, const T *> &table, const T *resource) {
+uintptr_t handle_for_locked(std::map<uintptr_t, const T *> &table, const T *resource)
+{
     for (auto &entry : table)
-        if (entry.second == resource) return entry.first;
+        if (entry.second == resource)
+            return entry.first;
     uintptr_t handle = ui_new_handle();
     table[handle] = resource;
     return handle;
@@ -20,7 +22,8 @@ uintptr_t handle_for_locked(std::map<uintptr_t, const T *> &table, const T *reso
 
 }  // namespace
 
-HINSTANCE GetModuleHandleA(LPCSTR name) {
+HINSTANCE GetModuleHandleA(LPCSTR name)
+{
     if (name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -28,7 +31,8 @@ HINSTANCE GetModuleHandleA(LPCSTR name) {
     return (HINSTANCE)PROGRAM_INSTANCE;
 }
 
-HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
+HMENU LoadMenuA(HINSTANCE instance, LPCSTR name)
+{
     (void)instance;
     const res_menu *menu = (name && !integer_resource(name)) ? res_find_menu(name) : nullptr;
     if (!menu) {
@@ -39,7 +43,8 @@ HMENU LoadMenuA(HINSTANCE instance, LPCSTR name) {
     return (HMENU)handle_for_locked(ui_core().menus, menu);
 }
 
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+HICON LoadIconA(HINSTANCE instance, LPCSTR name)
+{
     std::lock_guard<std::mutex> guard(ui_core().lock);
     if (!instance && name == IDI_APPLICATION) {
         // The platform's default icon: no image of ours behind it.
@@ -53,7 +58,8 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     return (HICON)handle_for_locked(ui_core().icons, icon);
 }
 
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
+{
     if (instance || name != IDC_ARROW) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
@@ -61,8 +67,10 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
     return (HCURSOR)ARROW_CURSOR;
 }
 
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX *icc) {
-    if (!icc) return FALSE;
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX *icc)
+{
+    if (!icc)
+        return FALSE;
     if (icc->dwICC & ICC_INTERNET_CLASSES) {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         ui_core().ip_class_ready = true;

@@ -6,7 +6,8 @@
 #include "platform/ui/ui.h"
 
 // GetDC, GetTextMetricsA and ReleaseDC on window; all zero where they fail.
-inline TEXTMETRICA window_text_metrics(HWND window) {
+inline TEXTMETRICA window_text_metrics(HWND window)
+{
     TEXTMETRICA tm{};
     HDC dc = GetDC(window);
     GetTextMetricsA(dc, &tm);

@@ -126,15 +126,18 @@ typedef HFONT__ *HFONT;
 typedef LRESULT(CALLBACK *WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK *TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
-constexpr COLORREF RGB(int r, int g, int b) {
+constexpr COLORREF RGB(int r, int g, int b)
+{
     return (COLORREF)((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
 constexpr WORD LOWORD(uintptr_t v) { return (WORD)(v & 0xFFFF); }
 constexpr WORD HIWORD(uintptr_t v) { return (WORD)((v >> 16) & 0xFFFF); }
-constexpr WPARAM MAKEWPARAM(unsigned lo, unsigned hi) {
+constexpr WPARAM MAKEWPARAM(unsigned lo, unsigned hi)
+{
     return (WPARAM)((lo & 0xFFFF) | ((hi & 0xFFFF) << 16));
 }
-constexpr LPARAM MAKELPARAM(unsigned lo, unsigned hi) {
+constexpr LPARAM MAKELPARAM(unsigned lo, unsigned hi)
+{
     return (LPARAM)(uint32_t)((lo & 0xFFFF) | ((hi & 0xFFFF) << 16));
 }
 
@@ -465,9 +468,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA *wc);
 // control id. Null with GetLastError set on failure: unknown class
 // (ERROR_CANNOT_FIND_WND_CLASS), WS_CHILD without parent, a parent of another
 // thread, or WM_CREATE returning -1.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // WM_CLOSE destroys the window; WM_SETTEXT/WM_GETTEXT/WM_GETTEXTLENGTH keep
 // the window text; WM_PAINT validates; everything else returns 0.
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

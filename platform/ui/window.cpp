@@ -7,7 +7,8 @@
 
 namespace {
 
-bool control_kind(const std::string &lower_class, DWORD style, bool ip_ready, ui_kind *kind) {
+bool control_kind(const std::string &lower_class, DWORD style, bool ip_ready, ui_kind *kind)
+{
     if (lower_class == "button") {
         *kind = (style & BS_TYPEMASK) == BS_OWNERDRAW ? UI_KIND_OWNERDRAW : UI_KIND_BUTTON;
         return true;
@@ -27,24 +28,29 @@ bool control_kind(const std::string &lower_class, DWORD style, bool ip_ready, ui
     return false;
 }
 
-bool builtin_name(const std::string &lower_class) {
+bool builtin_name(const std::string &lower_class)
+{
     ui_kind unused;
     return control_kind(lower_class, 0, true, &unused);
 }
 
-std::vector<HWND> children_of(HWND hwnd) {
+std::vector<HWND> children_of(HWND hwnd)
+{
     ui_state &s = ui_core();
     std::lock_guard<std::mutex> guard(s.lock);
     std::vector<HWND> children;
     for (auto &entry : s.windows)
-        if (entry.second->parent == hwnd) children.push_back(entry.second->handle);
+        if (entry.second->parent == hwnd)
+            children.push_back(entry.second->handle);
     return children;
 }
 
-COLORREF brush_colour_locked(HBRUSH brush, bool *has) {
+COLORREF brush_colour_locked(HBRUSH brush, bool *has)
+{
     uintptr_t value = (uintptr_t)brush;
     *has = false;
-    if (value == 0) return 0;
+    if (value == 0)
+        return 0;
     if (value <= 64) {  // (HBRUSH)(COLOR_xxx + 1)
         *has = true;
         return ui_system_colour((int)value - 1);
@@ -58,7 +64,8 @@ COLORREF brush_colour_locked(HBRUSH brush, bool *has) {
 
 }  // namespace
 
-ATOM RegisterClassExA(const WNDCLASSEXA *wc) {
+ATOM RegisterClassExA(const WNDCLASSEXA *wc)
+{
     if (!wc || !wc->lpszClassName || !wc->lpszClassName[0] || !wc->lpfnWndProc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -74,7 +81,8 @@ ATOM RegisterClassExA(const WNDCLASSEXA *wc) {
     c.name = wc->lpszClassName;
     c.wc = *wc;
     // Menu names may be integer resources; only names are kept.
-    if (wc->lpszMenuName && (uintptr_t)wc->lpszMenuName >= 0x10000) c.menu_name = wc->lpszMenuName;
+    if (wc->lpszMenuName && (uintptr_t)wc->lpszMenuName >= 0x10000)
+        c.menu_name = wc->lpszMenuName;
     c.wc.lpszMenuName = nullptr;
     c.wc.lpszClassName = nullptr;
     s.classes[key] = c;
@@ -101,11 +109,12 @@ struct create_request {
 
 // The built-in control kind of the class, or its registered class and a
 // top-level or child window. false (last error set) for an unknown class.
-bool find_class_locked(ui_state &s, const create_request &req, ui_kind *kind,
-                       const ui_class **cls) {
+bool find_class_locked(ui_state &s, const create_request &req, ui_kind *kind, const ui_class **cls)
+{
     std::string key = ui_lower(req.class_name);
     *cls = nullptr;
-    if (control_kind(key, req.style, s.ip_class_ready, kind)) return true;
+    if (control_kind(key, req.style, s.ip_class_ready, kind))
+        return true;
     auto it = s.classes.find(key);
     if (it == s.classes.end()) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -118,7 +127,8 @@ bool find_class_locked(ui_state &s, const create_request &req, ui_kind *kind,
 
 // A child window or a control belongs to a live parent of the calling
 // thread, under the id given as its menu. false (last error set) otherwise.
-bool attach_to_parent_locked(create_request &req, const ui_thread *thread, ui_window *w) {
+bool attach_to_parent_locked(create_request &req, const ui_thread *thread, ui_window *w)
+{
     if (!req.parent) {
         SetLastError(ERROR_TLW_WITH_WSCHILD);
         return false;
@@ -139,7 +149,8 @@ bool attach_to_parent_locked(create_request &req, const ui_thread *thread, ui_wi
 }
 
 // The window's procedure, class styles and erase colour from its class.
-void take_class_locked(const ui_class &cls, ui_window *w) {
+void take_class_locked(const ui_class &cls, ui_window *w)
+{
     w->proc = cls.wc.lpfnWndProc;
     w->class_style = cls.wc.style;
     w->background = brush_colour_locked(cls.wc.hbrBackground, &w->has_background);
@@ -148,7 +159,8 @@ void take_class_locked(const ui_class &cls, ui_window *w) {
 // A top-level window's menu bar (the one given, else the class's) and its
 // icons. false (last error set) for a menu handle that does not exist.
 bool take_menu_and_icons_locked(ui_state &s, HMENU menu, const ui_class *cls, ui_window *w,
-                                ui_window_desc *desc) {
+                                ui_window_desc *desc)
+{
     if (menu) {
         auto m = s.menus.find((uintptr_t)menu);
         if (m == s.menus.end()) {
@@ -161,7 +173,8 @@ bool take_menu_and_icons_locked(ui_state &s, HMENU menu, const ui_class *cls, ui
     }
     if (cls) {
         auto icon = s.icons.find((uintptr_t)cls->wc.hIcon);
-        if (icon != s.icons.end()) desc->icon = icon->second;
+        if (icon != s.icons.end())
+            desc->icon = icon->second;
         auto small = s.icons.find((uintptr_t)cls->wc.hIconSm);
         desc->small_icon = small != s.icons.end() ? small->second : desc->icon;
     }
@@ -171,14 +184,17 @@ bool take_menu_and_icons_locked(ui_state &s, HMENU menu, const ui_class *cls, ui
 // The record of the new window, with a handle of its own. false (last error
 // set) when the class, the parent or the menu does not do.
 bool make_window_record(create_request &req, const std::shared_ptr<ui_thread> &thread, ui_window *w,
-                        ui_window_desc *desc) {
+                        ui_window_desc *desc)
+{
     ui_state &s = ui_core();
     std::lock_guard<std::mutex> guard(s.lock);
     ui_kind kind;
     const ui_class *cls;
-    if (!find_class_locked(s, req, &kind, &cls)) return false;
+    if (!find_class_locked(s, req, &kind, &cls))
+        return false;
     bool in_parent = (req.style & WS_CHILD) || !cls;  // a child window or a control
-    if (in_parent && !attach_to_parent_locked(req, thread.get(), w)) return false;
+    if (in_parent && !attach_to_parent_locked(req, thread.get(), w))
+        return false;
     w->handle = (HWND)ui_new_handle();
     w->owner = thread;
     w->kind = kind;
@@ -187,10 +203,12 @@ bool make_window_record(create_request &req, const std::shared_ptr<ui_thread> &t
     w->ex_style = req.ex_style;
     w->instance = req.instance;
     w->text = req.window_name ? req.window_name : "";
-    if (cls) take_class_locked(*cls, w);
+    if (cls)
+        take_class_locked(*cls, w);
     if (kind == UI_KIND_TOPLEVEL && !take_menu_and_icons_locked(s, req.menu, cls, w, desc))
         return false;
-    if (kind == UI_KIND_EDIT) w->readonly = (req.style & ES_READONLY) != 0;
+    if (kind == UI_KIND_EDIT)
+        w->readonly = (req.style & ES_READONLY) != 0;
     if (kind == UI_KIND_IPADDRESS) {
         ui_ip_parse(w, w->text.c_str());
         w->text = ui_ip_display(w);
@@ -201,7 +219,8 @@ bool make_window_record(create_request &req, const std::shared_ptr<ui_thread> &t
 
 // CW_USEDEFAULT becomes the backend's default place and size for a top-level
 // window and nothing for a child; a negative size becomes 0.
-void place_window(create_request &req, ui_window *w) {
+void place_window(create_request &req, ui_window *w)
+{
     if (w->kind == UI_KIND_TOPLEVEL) {
         RECT def;
         backend_default_rect(&def);
@@ -214,17 +233,22 @@ void place_window(create_request &req, ui_window *w) {
             req.height = def.bottom - def.top;
         }
     } else {
-        if (req.x == CW_USEDEFAULT) req.x = req.y = 0;
-        if (req.width == CW_USEDEFAULT) req.width = req.height = 0;
+        if (req.x == CW_USEDEFAULT)
+            req.x = req.y = 0;
+        if (req.width == CW_USEDEFAULT)
+            req.width = req.height = 0;
     }
-    if (req.width < 0) req.width = 0;
-    if (req.height < 0) req.height = 0;
+    if (req.width < 0)
+        req.width = 0;
+    if (req.height < 0)
+        req.height = 0;
     w->rect = RECT{req.x, req.y, req.x + req.width, req.y + req.height};
 }
 
 // The backend makes the window from its record (and the icons in desc); a
 // top-level window learns its frame. false (last error set) when it cannot.
-bool create_in_backend(ui_window *w, ui_window_desc *desc) {
+bool create_in_backend(ui_window *w, ui_window_desc *desc)
+{
     desc->hwnd = w->handle;
     desc->parent = w->parent;
     desc->kind = w->kind;
@@ -237,7 +261,8 @@ bool create_in_backend(ui_window *w, ui_window_desc *desc) {
     desc->has_background = w->has_background;
     desc->background = w->background;
     desc->rect = w->rect;
-    if (w->kind == UI_KIND_TOPLEVEL) backend_frame_insets(desc, &w->insets);
+    if (w->kind == UI_KIND_TOPLEVEL)
+        backend_frame_insets(desc, &w->insets);
     if (!backend_create_window(desc)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
@@ -246,7 +271,8 @@ bool create_in_backend(ui_window *w, ui_window_desc *desc) {
 }
 
 // From now on the window's handle finds it.
-void keep_window(const std::shared_ptr<ui_window> &w) {
+void keep_window(const std::shared_ptr<ui_window> &w)
+{
     ui_state &s = ui_core();
     std::lock_guard<std::mutex> guard(s.lock);
     s.windows[(uintptr_t)w->handle] = w;
@@ -254,7 +280,8 @@ void keep_window(const std::shared_ptr<ui_window> &w) {
 
 // WM_CREATE, then WM_SIZE with the client size, to a window with a
 // procedure. false when the window refused its creation or is gone.
-bool send_creation_messages(HWND hwnd, const create_request &req, ui_window *w) {
+bool send_creation_messages(HWND hwnd, const create_request &req, ui_window *w)
+{
     CREATESTRUCTA cs{};
     cs.lpCreateParams = req.param;
     cs.hInstance = req.instance;
@@ -272,7 +299,8 @@ bool send_creation_messages(HWND hwnd, const create_request &req, ui_window *w) 
         DestroyWindow(hwnd);
         return false;
     }
-    if (!ui_find(hwnd)) return false;  // destroyed during its creation
+    if (!ui_find(hwnd))
+        return false;  // destroyed during its creation
     RECT client;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
@@ -284,92 +312,110 @@ bool send_creation_messages(HWND hwnd, const create_request &req, ui_window *w) 
 
 // A window made with WS_VISIBLE is shown, to be painted. false when the
 // window is gone.
-bool show_if_visible(HWND hwnd) {
+bool show_if_visible(HWND hwnd)
+{
     bool visible;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         ui_window *live = ui_find_locked(hwnd);
-        if (!live) return false;
+        if (!live)
+            return false;
         visible = (live->style & WS_VISIBLE) != 0;
-        if (visible) ui_invalidate_locked(live, nullptr, true);
+        if (visible)
+            ui_invalidate_locked(live, nullptr, true);
     }
-    if (visible) backend_show_window(hwnd, true);
+    if (visible)
+        backend_show_window(hwnd, true);
     return true;
 }
 
 }  // namespace
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param) {
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+{
     if (!className || (uintptr_t)className < 0x10000) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    create_request req{exStyle, className, windowName, style, x, y, width, height,
-                       parent, menu, instance, param};
+    create_request req{exStyle, className, windowName, style, x,        y,
+                       width,   height,    parent,     menu,  instance, param};
     std::shared_ptr<ui_thread> thread = ui_current_thread(true);
     auto w = std::make_shared<ui_window>();
     ui_window_desc desc{};
-    if (!make_window_record(req, thread, w.get(), &desc)) return nullptr;
+    if (!make_window_record(req, thread, w.get(), &desc))
+        return nullptr;
     place_window(req, w.get());
-    if (!create_in_backend(w.get(), &desc)) return nullptr;
+    if (!create_in_backend(w.get(), &desc))
+        return nullptr;
     HWND hwnd = w->handle;
     keep_window(w);
-    if (w->proc && !send_creation_messages(hwnd, req, w.get())) return nullptr;
-    if (!show_if_visible(hwnd)) return nullptr;
+    if (w->proc && !send_creation_messages(hwnd, req, w.get()))
+        return nullptr;
+    if (!show_if_visible(hwnd))
+        return nullptr;
     return hwnd;
 }
 
-LRESULT ui_call_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ui_call_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     WNDPROC proc;
     {
         ui_state &s = ui_core();
         std::lock_guard<std::mutex> guard(s.lock);
         ui_window *w = ui_find_locked(hwnd);
-        if (!w || w->owner->id != std::this_thread::get_id()) return 0;
+        if (!w || w->owner->id != std::this_thread::get_id())
+            return 0;
         proc = w->proc;
     }
     std::shared_ptr<ui_thread> t = ui_current_thread(true);
     t->proc_depth++;
-    LRESULT result = proc ? proc(hwnd, message, wParam, lParam)
-                          : ui_control_proc(hwnd, message, wParam, lParam);
+    LRESULT result =
+        proc ? proc(hwnd, message, wParam, lParam) : ui_control_proc(hwnd, message, wParam, lParam);
     t->proc_depth--;
     return result;
 }
 
-BOOL DestroyWindow(HWND hwnd) {
+BOOL DestroyWindow(HWND hwnd)
+{
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     ui_state &s = ui_core();
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        if (w->destroying) return TRUE;
+        if (w->destroying)
+            return TRUE;
         w->destroying = true;
     }
     ui_call_proc(hwnd, WM_DESTROY, 0, 0);
-    for (HWND child : children_of(hwnd)) DestroyWindow(child);
+    for (HWND child : children_of(hwnd))
+        DestroyWindow(child);
     {
         std::lock_guard<std::mutex> guard(s.lock);
         for (auto it = s.timers.begin(); it != s.timers.end();)
             it = it->hwnd == hwnd ? s.timers.erase(it) : it + 1;
         ui_fail_sends_locked(w->owner.get(), hwnd);
-        if (w->owner->focus == hwnd) w->owner->focus = nullptr;
+        if (w->owner->focus == hwnd)
+            w->owner->focus = nullptr;
         s.windows.erase((uintptr_t)hwnd);
     }
     backend_destroy_window(hwnd);
     return TRUE;
 }
 
-BOOL ShowWindow(HWND hwnd, int cmdShow) {
+BOOL ShowWindow(HWND hwnd, int cmdShow)
+{
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     bool show = cmdShow != SW_HIDE;
     bool was;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
         was = (w->style & WS_VISIBLE) != 0;
-        if (show == was) return was;
+        if (show == was)
+            return was;
         if (show) {
             w->style |= WS_VISIBLE;
             ui_invalidate_locked(w.get(), nullptr, true);
@@ -381,9 +427,11 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
     return was;
 }
 
-BOOL UpdateWindow(HWND hwnd) {
+BOOL UpdateWindow(HWND hwnd)
+{
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     bool paint;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
@@ -391,16 +439,22 @@ BOOL UpdateWindow(HWND hwnd) {
     }
     // The children as they were before this window painted.
     std::vector<HWND> children = children_of(hwnd);
-    if (paint) ui_call_proc(hwnd, WM_PAINT, 0, 0);
-    for (HWND child : children) UpdateWindow(child);
+    if (paint)
+        ui_call_proc(hwnd, WM_PAINT, 0, 0);
+    for (HWND child : children)
+        UpdateWindow(child);
     return TRUE;
 }
 
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint)
+{
     std::shared_ptr<ui_window> w = ui_find_owned(hwnd);
-    if (!w) return FALSE;
-    if (width < 0) width = 0;
-    if (height < 0) height = 0;
+    if (!w)
+        return FALSE;
+    if (width < 0)
+        width = 0;
+    if (height < 0)
+        height = 0;
     RECT rect{x, y, x + width, y + height};
     bool resized;
     RECT client;
@@ -413,12 +467,15 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     backend_move_window(hwnd, &rect);
     if (resized && w->proc)
         ui_call_proc(hwnd, WM_SIZE, 0, MAKELPARAM((unsigned)client.right, (unsigned)client.bottom));
-    if (repaint) InvalidateRect(hwnd, nullptr, TRUE);
+    if (repaint)
+        InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
 }
 
-BOOL GetWindowRect(HWND hwnd, RECT *rect) {
-    if (!rect) return FALSE;
+BOOL GetWindowRect(HWND hwnd, RECT *rect)
+{
+    if (!rect)
+        return FALSE;
     ui_state &s = ui_core();
     std::lock_guard<std::mutex> guard(s.lock);
     ui_window *w = ui_find_locked(hwnd);
@@ -437,8 +494,10 @@ BOOL GetWindowRect(HWND hwnd, RECT *rect) {
     return TRUE;
 }
 
-BOOL GetClientRect(HWND hwnd, RECT *rect) {
-    if (!rect) return FALSE;
+BOOL GetClientRect(HWND hwnd, RECT *rect)
+{
+    if (!rect)
+        return FALSE;
     std::lock_guard<std::mutex> guard(ui_core().lock);
     ui_window *w = ui_find_locked(hwnd);
     if (!w) {
@@ -449,7 +508,8 @@ BOOL GetClientRect(HWND hwnd, RECT *rect) {
     return TRUE;
 }
 
-LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
+LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
+{
     std::lock_guard<std::mutex> guard(ui_core().lock);
     ui_window *w = ui_find_locked(hwnd);
     if (!w) {
@@ -465,7 +525,8 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index) {
 }
 
 // Only the values that fit 32 bits on every system, as on 64-bit Windows.
-LONG GetWindowLongA(HWND hwnd, int index) {
+LONG GetWindowLongA(HWND hwnd, int index)
+{
     if (index != GWL_ID && index != GWL_STYLE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -473,7 +534,8 @@ LONG GetWindowLongA(HWND hwnd, int index) {
     return (LONG)GetWindowLongPtrA(hwnd, index);
 }
 
-BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
+{
     if (!ui_find(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -481,21 +543,26 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
     return SendMessageA(hwnd, WM_SETTEXT, 0, (LPARAM)(text ? text : "")) != 0;
 }
 
-int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
-    if (!buffer || maxCount <= 0) return 0;
+int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount)
+{
+    if (!buffer || maxCount <= 0)
+        return 0;
     buffer[0] = '\0';
     if (!ui_find(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     LRESULT n = SendMessageA(hwnd, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)buffer);
-    if (n < 0) n = 0;
-    if (n > maxCount - 1) n = maxCount - 1;
+    if (n < 0)
+        n = 0;
+    if (n > maxCount - 1)
+        n = maxCount - 1;
     buffer[n] = '\0';
     return (int)n;
 }
 
-int GetWindowTextLengthA(HWND hwnd) {
+int GetWindowTextLengthA(HWND hwnd)
+{
     std::shared_ptr<ui_window> w = ui_find(hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -512,33 +579,37 @@ int GetWindowTextLengthA(HWND hwnd) {
     return (int)SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
 }
 
-LRESULT ui_copy_text(const std::string &text, WPARAM max, LPARAM buffer) {
+LRESULT ui_copy_text(const std::string &text, WPARAM max, LPARAM buffer)
+{
     char *out = (char *)buffer;
-    if (!out || max == 0) return 0;
+    if (!out || max == 0)
+        return 0;
     size_t n = text.size() < max - 1 ? text.size() : max - 1;
     memcpy(out, text.data(), n);
     out[n] = '\0';
     return (LRESULT)n;
 }
 
-LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETTEXT: {
         std::shared_ptr<ui_window> w = ui_find(hwnd);
-        if (!w) return FALSE;
+        if (!w)
+            return FALSE;
         {
             std::lock_guard<std::mutex> guard(ui_core().lock);
             w->text = lParam ? (const char *)lParam : "";
         }
-        if (w->owner->id == std::this_thread::get_id()) backend_set_text(hwnd, w->text.c_str());
+        if (w->owner->id == std::this_thread::get_id())
+            backend_set_text(hwnd, w->text.c_str());
         return TRUE;
     }
     case WM_GETTEXT: {
         std::shared_ptr<ui_window> w = ui_find(hwnd);
-        if (!w) return ui_copy_text("", wParam, lParam);
+        if (!w)
+            return ui_copy_text("", wParam, lParam);
         std::string text;
         {
             std::lock_guard<std::mutex> guard(ui_core().lock);
@@ -548,13 +619,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH: {
         std::shared_ptr<ui_window> w = ui_find(hwnd);
-        if (!w) return 0;
+        if (!w)
+            return 0;
         std::lock_guard<std::mutex> guard(ui_core().lock);
         return (LRESULT)w->text.size();
     }
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
+        if (BeginPaint(hwnd, &ps))
+            EndPaint(hwnd, &ps);
         return 0;
     }
     case WM_QUERYENDSESSION: return TRUE;
@@ -562,12 +635,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-bool ui_window_query(HWND hwnd, ui_window_info *info) {
-    if (!info) return false;
+bool ui_window_query(HWND hwnd, ui_window_info *info)
+{
+    if (!info)
+        return false;
     ui_state &s = ui_core();
     std::lock_guard<std::mutex> guard(s.lock);
     ui_window *w = ui_find_locked(hwnd);
-    if (!w) return false;
+    if (!w)
+        return false;
     *info = ui_window_info{};
     info->parent = w->parent;
     info->kind = w->kind;
@@ -597,18 +673,21 @@ bool ui_window_query(HWND hwnd, ui_window_info *info) {
     return true;
 }
 
-int ui_window_list(HWND *out, int max) {
+int ui_window_list(HWND *out, int max)
+{
     ui_state &s = ui_core();
     std::lock_guard<std::mutex> guard(s.lock);
     int n = 0;
     for (auto &entry : s.windows) {
-        if (out && n < max) out[n] = entry.second->handle;
+        if (out && n < max)
+            out[n] = entry.second->handle;
         ++n;
     }
     return n;
 }
 
-HWND ui_child_by_id(HWND parent, int id) {
+HWND ui_child_by_id(HWND parent, int id)
+{
     ui_state &s = ui_core();
     std::lock_guard<std::mutex> guard(s.lock);
     for (auto &entry : s.windows)

@@ -13,7 +13,8 @@ typedef VOID(WINAPI *time_reader)(LPFILETIME);
 time_reader preciseReader()
 {
     const HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    const FARPROC found = kernel != nullptr ? GetProcAddress(kernel, "GetSystemTimePreciseAsFileTime") : nullptr;
+    const FARPROC found =
+        kernel != nullptr ? GetProcAddress(kernel, "GetSystemTimePreciseAsFileTime") : nullptr;
     // Through void (*)(void), the type a function pointer is cast via.
     return found != nullptr ? reinterpret_cast<time_reader>(reinterpret_cast<void (*)(void)>(found))
                             : GetSystemTimeAsFileTime;

@@ -31,9 +31,9 @@ DWORD readOnlyError(const char *path)
 }
 
 enum {
-    COPY_BASE_MAX = 200,   // characters of the file's name kept in a copy's name
-    COPY_LETTERS = 8,      // random letters that tell copies apart
-    COPY_ATTEMPTS = 100,   // names tried before giving up on a new copy
+    COPY_BASE_MAX = 200,  // characters of the file's name kept in a copy's name
+    COPY_LETTERS = 8,     // random letters that tell copies apart
+    COPY_ATTEMPTS = 100,  // names tried before giving up on a new copy
 };
 
 const size_t WRITE_CHUNK = 1 << 20;  // bytes handed to one WriteFile
@@ -56,10 +56,7 @@ int atStep(file_step step)
     return hook != nullptr ? hook(step) : 0;
 }
 
-file_result succeeded()
-{
-    return file_result{0, FILE_WRITING};
-}
+file_result succeeded() { return file_result{0, FILE_WRITING}; }
 
 file_result failed(DWORD error, file_stage stage)
 {
@@ -86,15 +83,9 @@ size_t nameStart(const std::string &path)
     return at == std::string::npos ? 0 : at + 1;
 }
 
-std::string folderOf(const std::string &path)
-{
-    return path.substr(0, nameStart(path));
-}
+std::string folderOf(const std::string &path) { return path.substr(0, nameStart(path)); }
 
-std::string baseOf(const std::string &path)
-{
-    return path.substr(nameStart(path));
-}
+std::string baseOf(const std::string &path) { return path.substr(nameStart(path)); }
 
 DWORD writeAll(HANDLE file, const char *text, size_t size)
 {
@@ -145,10 +136,7 @@ DWORD readAll(HANDLE file, std::string *text)
     }
 }
 
-DWORD closeFile(HANDLE file)
-{
-    return CloseHandle(file) ? 0 : GetLastError();
-}
+DWORD closeFile(HANDLE file) { return CloseHandle(file) ? 0 : GetLastError(); }
 
 // ---- Copies beside the file ------------------------------------------------------
 
@@ -185,7 +173,8 @@ bool isCopyOf(const std::string &name, const std::string &base)
 std::string randomLetters()
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 bits{std::random_device{}() ^ (static_cast<uint64_t>(GetCurrentProcessId()) << 32)};
+    thread_local std::mt19937_64 bits{std::random_device{}() ^
+                                      (static_cast<uint64_t>(GetCurrentProcessId()) << 32)};
     uint64_t value = bits();
     std::string text;
     for (int k = 0; k < COPY_LETTERS; k++) {
@@ -202,8 +191,8 @@ HANDLE openCopy(const std::string &target, std::string *name, DWORD *error)
     const std::string prefix = copyPrefix(target);
     for (int attempt = 0; attempt < COPY_ATTEMPTS; attempt++) {
         *name = prefix + randomLetters() + COPY_SUFFIX;
-        const HANDLE copy = CreateFileA(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE copy =
+            CreateFileA(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (copy != INVALID_HANDLE_VALUE)
             return copy;
         *error = GetLastError();
@@ -232,10 +221,10 @@ void removeLeftovers(const std::string &target)
         return;
     const uint64_t now = nowUnits();
     do {
-        const uint64_t written =
-            static_cast<uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32 | found.ftLastWriteTime.dwLowDateTime;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && isCopyOf(found.cFileName, baseOf(target)) &&
-            written + LEFTOVER_AGE_UNITS < now)
+        const uint64_t written = static_cast<uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32 |
+                                 found.ftLastWriteTime.dwLowDateTime;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            isCopyOf(found.cFileName, baseOf(target)) && written + LEFTOVER_AGE_UNITS < now)
             DeleteFileA((folder + found.cFileName).c_str());
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -264,7 +253,8 @@ file_result rewriteInPlace(const std::string &target, const std::string &text, D
             error = GetLastError();
         if (error == 0 && !FlushFileBuffers(file))
             error = GetLastError();
-        if (error != 0 && moveTo(file, 0) == 0 && writeAll(file, old.data(), old.size()) == 0 && SetEndOfFile(file))
+        if (error != 0 && moveTo(file, 0) == 0 && writeAll(file, old.data(), old.size()) == 0 &&
+            SetEndOfFile(file))
             FlushFileBuffers(file);
     }
     const DWORD close_error = closeFile(file);
@@ -284,8 +274,8 @@ file_result writeSpecial(HANDLE file, const std::string &text)
 }
 
 // The attributes a user sets on a file and a save keeps.
-const DWORD KEPT_ATTRIBUTES =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+const DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Puts the written copy in the place of the existing target. 0, or the
 // error; in_place is set when target may still be written where it is.
@@ -327,8 +317,9 @@ file_result file_replace(const char *path, const char *text, size_t size)
 
     // The file must be one this process may write: opened for writing (and
     // not changed by that), it says so the way a save to it would.
-    const HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
         return failed(GetLastError(), FILE_OPENING);
     const bool exists = file != INVALID_HANDLE_VALUE;
@@ -383,7 +374,8 @@ file_result file_append_lines(const char *path, const char *text, size_t size)
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         readable = false;
-        file = CreateFileA(path, FILE_APPEND_DATA, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        file =
+            CreateFileA(path, FILE_APPEND_DATA, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     if (file == INVALID_HANDLE_VALUE)
         return failed(GetLastError(), FILE_OPENING);
@@ -413,8 +405,8 @@ file_result file_append_lines(const char *path, const char *text, size_t size)
     // Leave no half-written line at the end of the file; an append-only
     // handle cannot cut, so a second one does.
     if (error != 0 && regular) {
-        const HANDLE cut = CreateFileA(path, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                       nullptr);
+        const HANDLE cut =
+            CreateFileA(path, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (cut != INVALID_HANDLE_VALUE) {
             if (moveTo(cut, before.QuadPart) == 0)
                 SetEndOfFile(cut);
@@ -431,8 +423,8 @@ file_result file_append(const char *path, const char *text, size_t size)
     if (const DWORD error = readOnlyError(path))
         return failed(error, FILE_OPENING);
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    const HANDLE file = CreateFileA(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, share, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileA(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, share, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return failed(GetLastError(), FILE_OPENING);
     LARGE_INTEGER before{};
@@ -443,8 +435,8 @@ file_result file_append(const char *path, const char *text, size_t size)
     while (written < lines.size() && error == 0) {
         const size_t left = lines.size() - written;
         DWORD got = 0;
-        if (!WriteFile(file, lines.data() + written, static_cast<DWORD>(left < WRITE_CHUNK ? left : WRITE_CHUNK), &got,
-                       nullptr))
+        if (!WriteFile(file, lines.data() + written,
+                       static_cast<DWORD>(left < WRITE_CHUNK ? left : WRITE_CHUNK), &got, nullptr))
             error = GetLastError();
         else if (got == 0)
             error = ERROR_WRITE_FAULT;
@@ -460,8 +452,8 @@ file_result file_append(const char *path, const char *text, size_t size)
     if (error == 0)
         error = close_error;
     if (cut) {
-        const HANDLE cutter = CreateFileA(path, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                          nullptr);
+        const HANDLE cutter =
+            CreateFileA(path, GENERIC_WRITE, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (cutter != INVALID_HANDLE_VALUE) {
             if (moveTo(cutter, before.QuadPart) == 0)
                 SetEndOfFile(cutter);
@@ -471,7 +463,4 @@ file_result file_append(const char *path, const char *text, size_t size)
     return error != 0 ? failed(error, FILE_WRITING) : succeeded();
 }
 
-void file_fake_step_hook(file_step_hook hook)
-{
-    stepHook.store(hook);
-}
+void file_fake_step_hook(file_step_hook hook) { stepHook.store(hook); }

@@ -160,9 +160,15 @@ TEST(HostRows, AddressCellTexts)
         const char *address;
         const char *text;
     } cases[] = {
-        {"127.0.0.1", "127.0.0.1"}, {"127.0.1", "127.0.1"},   {"127.1", "127.1"},
-        {"10.1.2.3", "A 10.1.2.3"}, {"192.0.2.1", "C 192.0.2.1"}, {"-", "-"},
-        {"Error", "Error"},         {"", ""},                  {nullptr, ""},
+        {"127.0.0.1", "127.0.0.1"},
+        {"127.0.1", "127.0.1"},
+        {"127.1", "127.1"},
+        {"10.1.2.3", "A 10.1.2.3"},
+        {"192.0.2.1", "C 192.0.2.1"},
+        {"-", "-"},
+        {"Error", "Error"},
+        {"", ""},
+        {nullptr, ""},
     };
     for (const auto &c : cases)
         EXPECT_STREQ(addressCellText(c.address), c.text) << (c.address ? c.address : "null");
@@ -202,8 +208,7 @@ TEST_F(MainWindowTest, RowsBeyondTheTableAreBlankAndInert)
     }
     // Clicking the cells of a blank row changes nothing, and its host field
     // takes no typing.
-    const int bases[] = {ID_ROW_RESOLVE, ID_ROW_CHECK, ID_ROW_IPV4, ID_ROW_SHIFT,
-                         ID_ROW_CODE,    ID_ROW_DELETE};
+    const int bases[] = {ID_ROW_RESOLVE, ID_ROW_CHECK, ID_ROW_IPV4, ID_ROW_SHIFT, ID_ROW_CODE, ID_ROW_DELETE};
     for (int base : bases)
         headless_click(child(base + 8));
     ui_window_info info{};
@@ -396,10 +401,9 @@ TEST_F(MainWindowTest, EveryControlThatCannotBeCreatedIsReportedByItsLabel)
 
     std::vector<std::string> expected = {"PREV BT", "NEXT BT", "PCADJUST BT", "TIMEOUT_S BT",
                                          "TIMEOUT_E edit"};
-    const char *const rowLabels[] = {"RESOLVE[%d] BT", "HOST[%d] area",    "CHECK[%d] BT",
-                                     "IPV4[%d] button", "respo[%d] edit",  "shift[%d] edit",
-                                     "vn[%d] edit",     "stratum[%d] edit", "code[%d] edit",
-                                     "waht[%d] edit"};
+    const char *const rowLabels[] = {"RESOLVE[%d] BT", "HOST[%d] area",  "CHECK[%d] BT", "IPV4[%d] button",
+                                     "respo[%d] edit", "shift[%d] edit", "vn[%d] edit",  "stratum[%d] edit",
+                                     "code[%d] edit",  "waht[%d] edit"};
     for (int r = 0; r < MAIN_ROWS; r++) {
         for (const char *format : rowLabels) {
             std::string label = format;

@@ -164,9 +164,8 @@ TEST_F(MainCommandsTest, SavesWriteTheHostFileOfTheCurrentFolder)
     EXPECT_EQ(fileText("ntphosts.txt"), "o1.test 0 - 17        0.000 -1 -1 -\n");
     EXPECT_EQ(fileText("other.txt"), "o1.test\n");
     command(ID_SAVE_APPEND);
-    EXPECT_EQ(fileText("ntphosts.txt"),
-              "o1.test 0 - 17        0.000 -1 -1 -\n"
-              "o1.test 0 - 17        0.000 -1 -1 -\n");
+    EXPECT_EQ(fileText("ntphosts.txt"), "o1.test 0 - 17        0.000 -1 -1 -\n"
+                                        "o1.test 0 - 17        0.000 -1 -1 -\n");
     EXPECT_EQ(headless_file_dialog_count(), 1);
     EXPECT_EQ(headless_box_count(), 0);
 }

@@ -32,9 +32,9 @@ TEST_F(MainWindowTest, WorkedExampleLayoutOfControls)
         int x;
         int width;
     } columns[] = {
-        {ID_ROW_RESOLVE, 10, 28},   {ID_ROW_HOST, 45, 127},    {ID_ROW_CHECK, 179, 21},
-        {ID_ROW_IPV4, 207, 120},    {ID_ROW_RESPONSE, 334, 56}, {ID_ROW_SHIFT, 397, 56},
-        {ID_ROW_VERSION, 460, 14},  {ID_ROW_STRATUM, 481, 14},  {ID_ROW_CODE, 502, 106},
+        {ID_ROW_RESOLVE, 10, 28},  {ID_ROW_HOST, 45, 127},     {ID_ROW_CHECK, 179, 21},
+        {ID_ROW_IPV4, 207, 120},   {ID_ROW_RESPONSE, 334, 56}, {ID_ROW_SHIFT, 397, 56},
+        {ID_ROW_VERSION, 460, 14}, {ID_ROW_STRATUM, 481, 14},  {ID_ROW_CODE, 502, 106},
         {ID_ROW_DELETE, 615, 21},
     };
     for (const auto &c : columns) {
@@ -67,10 +67,10 @@ TEST_F(MainWindowTest, WorkedExampleLayoutOfPainting)
         int x;
         COLORREF bk;
     } header[] = {
-        {"DNS", 10, RGB(160, 160, 255)},      {"  3  ", 45, RGB(100, 255, 200)},
-        {"NTP HOSTs", 80, RGB(160, 160, 255)}, {"send", 179, RGB(160, 160, 255)},
-        {"response", 334, RGB(160, 160, 255)}, {"shift", 397, RGB(160, 160, 255)},
-        {"vn", 460, RGB(160, 160, 255)},       {"st", 481, RGB(160, 160, 255)},
+        {"DNS", 10, RGB(160, 160, 255)},        {"  3  ", 45, RGB(100, 255, 200)},
+        {"NTP HOSTs", 80, RGB(160, 160, 255)},  {"send", 179, RGB(160, 160, 255)},
+        {"response", 334, RGB(160, 160, 255)},  {"shift", 397, RGB(160, 160, 255)},
+        {"vn", 460, RGB(160, 160, 255)},        {"st", 481, RGB(160, 160, 255)},
         {"CODE/HOST", 502, RGB(160, 160, 255)},
     };
     for (const auto &h : header) {
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, WorkedExampleLayoutOfPainting)
         if (line.kind != HEADLESS_POLYLINE || line.target != window)
             continue;
         arrow = true;
-        const POINT expected[7] = {{24, 352}, {44, 372}, {4, 374}, {24, 354},
+        const POINT expected[7] = {{24, 352}, {44, 372}, {4, 374},  {24, 354},
                                    {34, 384}, {84, 388}, {134, 386}};
         ASSERT_EQ(line.point_count, 7);
         for (int p = 0; p < 7; p++) {
@@ -131,8 +131,10 @@ TEST_F(MainWindowTest, HeaderShowsTheHostCount)
         int hosts;
         const char *count;
         const char *label;
-    } cases[] = {{0, "  0  ", "NTP HOST"}, {1, "  1  ", "NTP HOST"},
-                 {12, " 12  ", "NTP HOSTs"}, {1024, "1024 ", "NTP HOSTs"}};
+    } cases[] = {{0, "  0  ", "NTP HOST"},
+                 {1, "  1  ", "NTP HOST"},
+                 {12, " 12  ", "NTP HOSTs"},
+                 {1024, "1024 ", "NTP HOSTs"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.hosts);
         headless_reset();
@@ -164,11 +166,9 @@ TEST_F(MainWindowTest, PendingShiftTexts)
         double seconds;
         const char *shown;
     } cases[] = {
-        {-0.25, "      -0.250 sec"},
-        {-1000000000.0, "-379.5mon"},
-        {12345678.9, "+4.7mon"},
-        {-99999999.999, "-37.9mon"},     // 17 characters: one too many
-        {9999999.5, "+9999999.500 sec"},  // 16 characters still fit
+        {-0.25, "      -0.250 sec"},     {-1000000000.0, "-379.5mon"},
+        {12345678.9, "+4.7mon"},         {-99999999.999, "-37.9mon"},  // 17 characters: one too many
+        {9999999.5, "+9999999.500 sec"},                               // 16 characters still fit
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.seconds);

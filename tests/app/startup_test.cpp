@@ -108,8 +108,8 @@ TEST_F(StartupTest, UnrecognisedSwitchShowsOnlyTheUsageWindow)
 
 TEST_F(StartupTest, UsageLinesAlsoGoToStandardError)
 {
-    const std::string usage = std::string(USAGE_LINES[0]) + "\n" + USAGE_LINES[1] + "\n" +
-                              USAGE_LINES[2] + "\n";
+    const std::string usage =
+        std::string(USAGE_LINES[0]) + "\n" + USAGE_LINES[1] + "\n" + USAGE_LINES[2] + "\n";
     for (const char *text : {"-h", "--help", "-x", "-s -?"}) {
         SCOPED_TRACE(text);
         headless_reset();
@@ -148,9 +148,6 @@ TEST_F(StartupTest, TimerThatCannotBeSetEndsBeforeTheLoop)
     EXPECT_EQ(box.owner, mainWindow);
 }
 
-TEST(FindOwnAddress, GivesADottedAddress)
-{
-    EXPECT_TRUE(isIpv4Text(findOwnAddress()));
-}
+TEST(FindOwnAddress, GivesADottedAddress) { EXPECT_TRUE(isIpv4Text(findOwnAddress())); }
 
 }  // namespace

@@ -63,8 +63,7 @@ TEST(UsageWindow, CreationFailureIsReported)
 TEST(AboutBox, ThreeLinesEachEndedByALineBreak)
 {
     headless_reset();
-    EXPECT_STREQ(aboutText(),
-                 "Tikora ver 1, 0, 1\nFileVersion: 1,0,1,5\nCopyright (C) the Tikora authors\n");
+    EXPECT_STREQ(aboutText(), "Tikora ver 1, 0, 1\nFileVersion: 1,0,1,5\nCopyright (C) the Tikora authors\n");
     showAbout(nullptr);
     headless_box box;
     ASSERT_TRUE(headless_box_at(0, &box));

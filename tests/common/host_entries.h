@@ -6,9 +6,11 @@
 
 // Appends an entry of that name and address text; its index, or -1 when the
 // table has no room.
-inline int addHostEntry(const char *name, const char *address = "-") {
+inline int addHostEntry(const char *name, const char *address = "-")
+{
     const int a = countHl();
-    if (newHlEntry(a) != 0) return -1;
+    if (newHlEntry(a) != 0)
+        return -1;
     setHlName(a, name);
     setHlAddress(a, address);
     return a;

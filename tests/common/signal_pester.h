@@ -20,7 +20,8 @@ struct signal_pester {
 
 inline void ignoreSignal(int) {}
 
-inline void startPester(signal_pester *pester, int everyMs) {
+inline void startPester(signal_pester *pester, int everyMs)
+{
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_handler = ignoreSignal;  // no SA_RESTART: the signal interrupts the wait
@@ -36,7 +37,8 @@ inline void startPester(signal_pester *pester, int everyMs) {
 }
 
 // Ends the pestering and puts the earlier handler back.
-inline void stopPester(signal_pester *pester) {
+inline void stopPester(signal_pester *pester)
+{
     pester->done = true;
     pester->thread.join();
     sigaction(SIGUSR1, &pester->previous, nullptr);

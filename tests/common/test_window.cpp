@@ -1,7 +1,8 @@
 // Shared test support: windows of a test's own class.
 #include "tests/common/test_window.h"
 
-HWND makeTestWindow(const char *className, WNDPROC procedure) {
+HWND makeTestWindow(const char *className, WNDPROC procedure)
+{
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = procedure;

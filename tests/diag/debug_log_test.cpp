@@ -208,8 +208,7 @@ TEST_F(DebugLogTest, WindowIsCreatedHiddenWithItsClassAndSize)
     EXPECT_EQ(r.right - r.left, 320);
     EXPECT_EQ(r.bottom - r.top, 480);
     EXPECT_EQ(GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE, 0);
-    EXPECT_EQ((DWORD)GetWindowLongA(w, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL),
-              WS_VSCROLL | WS_HSCROLL);
+    EXPECT_EQ((DWORD)GetWindowLongA(w, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL | WS_HSCROLL);
 }
 
 TEST_F(DebugLogTest, WithoutAWindowLinesAreStillStoredAndDumped)
@@ -291,4 +290,4 @@ TEST_F(DebugLogTest, ClosingTheWindowEndsTheInnermostLoop)
     EXPECT_EQ(debug_line_count(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -46,7 +46,7 @@ TEST(DebugView, MetricsFollowTheFont)
 TEST(DebugView, ResizeComputesRangesAndKeepsPositionsInside)
 {
     debug_view view = sized_view(20, 304, 300);
-    EXPECT_EQ(view.vMax, 20 + 2 - 300 / 16);  // 4
+    EXPECT_EQ(view.vMax, 20 + 2 - 300 / 16);    // 4
     EXPECT_EQ(view.hMax, 2 + (500 - 304) / 7);  // 30
     view.vPos = 4;
     view.hPos = 30;
@@ -66,16 +66,9 @@ TEST(DebugView, VerticalStepPerRequestCode)
         int step;
     } cases[] = {
         {0, SB_PAGEDOWN, 0, 4},  // 18 lines asked, clamped to vMax 4
-        {0, SB_LINEDOWN, 0, 1},
-        {4, SB_LINEDOWN, 0, 0},
-        {0, SB_LINEUP, 0, 0},
-        {3, SB_PAGEUP, 0, -3},
-        {1, SB_THUMBTRACK, 3, 2},
-        {1, SB_THUMBTRACK, 9, 3},
-        {2, SB_TOP, 0, -2},
-        {2, SB_BOTTOM, 0, 2},
-        {1, SB_THUMBPOSITION, 3, 0},
-        {1, SB_ENDSCROLL, 0, 0},
+        {0, SB_LINEDOWN, 0, 1},      {4, SB_LINEDOWN, 0, 0},   {0, SB_LINEUP, 0, 0}, {3, SB_PAGEUP, 0, -3},
+        {1, SB_THUMBTRACK, 3, 2},    {1, SB_THUMBTRACK, 9, 3}, {2, SB_TOP, 0, -2},   {2, SB_BOTTOM, 0, 2},
+        {1, SB_THUMBPOSITION, 3, 0}, {1, SB_ENDSCROLL, 0, 0},
     };
     for (const step_case &c : cases) {
         debug_view view = sized_view(20, 304, 300);
@@ -101,10 +94,11 @@ TEST(DebugView, HorizontalStepPerRequestCode)
         int thumb;
         int step;
     } cases[] = {
-        {0, SB_LINERIGHT, 0, 1},  {0, SB_LINELEFT, 0, 0},      {5, SB_LINELEFT, 0, -1},
-        {0, SB_PAGERIGHT, 0, 8},  {26, SB_PAGERIGHT, 0, 4},    {5, SB_PAGELEFT, 0, -5},
+        {0, SB_LINERIGHT, 0, 1},       {0, SB_LINELEFT, 0, 0},
+        {5, SB_LINELEFT, 0, -1},       {0, SB_PAGERIGHT, 0, 8},
+        {26, SB_PAGERIGHT, 0, 4},      {5, SB_PAGELEFT, 0, -5},
         {2, SB_THUMBPOSITION, 12, 10}, {2, SB_THUMBPOSITION, 40, 28},
-        {2, SB_THUMBTRACK, 12, 0}, {2, SB_LEFT, 0, 0},
+        {2, SB_THUMBTRACK, 12, 0},     {2, SB_LEFT, 0, 0},
     };
     for (const step_case &c : cases) {
         debug_view view = sized_view(20, 304, 300);
@@ -124,4 +118,4 @@ TEST(DebugView, ZeroHeightFontDoesNotDivideByZero)
     EXPECT_GE(debug_view_vertical_step(&view, SB_PAGEDOWN, 0), 0);
 }
 
-} // namespace
+}  // namespace

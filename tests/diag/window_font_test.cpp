@@ -79,4 +79,4 @@ TEST_F(WindowFontTest, SecondRequestReplacesTheFontInTheSameSlot)
         EXPECT_NE(window_font_get(key(n)), nullptr) << n;
 }
 
-} // namespace
+}  // namespace

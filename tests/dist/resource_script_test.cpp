@@ -19,9 +19,11 @@ namespace {
 
 // Runs the tool with the words given (each quoted for the shell) and returns
 // its exit status.
-int runTool(const std::vector<std::string> &words) {
+int runTool(const std::vector<std::string> &words)
+{
     std::string command = "'" TIKORA_RC_TOOL "'";
-    for (const std::string &word : words) command += " '" + word + "'";
+    for (const std::string &word : words)
+        command += " '" + word + "'";
     command += " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -42,14 +44,16 @@ struct script_menu {
     std::vector<script_popup> popups;
 };
 
-std::string trimmed(const std::string &line) {
+std::string trimmed(const std::string &line)
+{
     const size_t first = line.find_first_not_of(" \t");
     return first == std::string::npos ? "" : line.substr(first);
 }
 
 // The text of a quoted string at the start of rest, with "" read as one
 // quote; rest is left after the closing quote.
-std::string unquote(std::string *rest) {
+std::string unquote(std::string *rest)
+{
     std::string text;
     size_t k = 1;
     for (; k < rest->size(); k++) {
@@ -73,11 +77,13 @@ struct script {
     std::vector<script_menu> menus;
 };
 
-script readScript(const std::string &text) {
+script readScript(const std::string &text)
+{
     script read;
     for (const std::string &raw : splitLines(text)) {
         std::string line = trimmed(raw);
-        if (line.empty() || line.rfind("/*", 0) == 0 || line == "BEGIN" || line == "END") continue;
+        if (line.empty() || line.rfind("/*", 0) == 0 || line == "BEGIN" || line == "END")
+            continue;
         if (line.find(" ICON ") != std::string::npos) {
             read.icon_name = line.substr(0, line.find(' '));
             std::string rest = line.substr(line.find('"'));
@@ -92,7 +98,8 @@ script readScript(const std::string &text) {
         } else if (line.rfind("MENUITEM ", 0) == 0) {
             std::string rest = line.substr(9);
             const std::string itemText = unquote(&rest);
-            read.menus.back().popups.back().items.push_back(script_item{atoi(rest.substr(rest.find(',') + 1).c_str()), itemText});
+            read.menus.back().popups.back().items.push_back(
+                script_item{atoi(rest.substr(rest.find(',') + 1).c_str()), itemText});
         } else {
             ADD_FAILURE() << "a line the test does not know: " << line;
         }
@@ -102,20 +109,23 @@ script readScript(const std::string &text) {
 
 // ---- Reading the icon file back ---------------------------------------------------
 
-uint32_t little(const std::string &data, size_t at, int bytes) {
+uint32_t little(const std::string &data, size_t at, int bytes)
+{
     uint32_t value = 0;
-    for (int k = bytes - 1; k >= 0; k--) value = value << 8 | (uint8_t)data.at(at + k);
+    for (int k = bytes - 1; k >= 0; k--)
+        value = value << 8 | (uint8_t)data.at(at + k);
     return value;
 }
 
 struct ico_image {
     int size;
-    rgba_image pixels;    // top to bottom, as decodeXpm gives them
+    rgba_image pixels;              // top to bottom, as decodeXpm gives them
     std::vector<bool> transparent;  // the mask, top to bottom
 };
 
 // Reads the images of an ICO file of 32-bit bitmaps, checking the layout.
-std::vector<ico_image> readIco(const std::string &data) {
+std::vector<ico_image> readIco(const std::string &data)
+{
     std::vector<ico_image> images;
     EXPECT_EQ(little(data, 0, 2), 0u);
     EXPECT_EQ(little(data, 2, 2), 1u) << "an icon, not a cursor";
@@ -138,7 +148,8 @@ std::vector<ico_image> readIco(const std::string &data) {
         EXPECT_EQ(little(data, offset + 8, 4), (uint32_t)size * 2) << "colour and mask rows";
         EXPECT_EQ(little(data, offset + 14, 2), 32u);
         EXPECT_EQ(little(data, offset + 16, 4), 0u) << "no compression";
-        ico_image image{size, rgba_image{size, size, bytes((size_t)size * size * 4)}, std::vector<bool>((size_t)size * size)};
+        ico_image image{size, rgba_image{size, size, bytes((size_t)size * size * 4)},
+                        std::vector<bool>((size_t)size * size)};
         const size_t colours = offset + 40;
         const size_t mask = colours + (size_t)size * size * 4;
         for (int y = 0; y < size; y++) {
@@ -171,7 +182,8 @@ protected:
     work_folder folder;
 };
 
-TEST_F(ResourceScriptTest, ScriptHoldsBothMenusAsTheTablesHaveThem) {
+TEST_F(ResourceScriptTest, ScriptHoldsBothMenusAsTheTablesHaveThem)
+{
     ASSERT_EQ(runTool({rcPath(), icoPath()}), 0);
     const script read = readScript(fileText(rcPath()));
     ASSERT_EQ(read.menus.size(), 2u);
@@ -189,13 +201,15 @@ TEST_F(ResourceScriptTest, ScriptHoldsBothMenusAsTheTablesHaveThem) {
             for (int i = 0; i < popup.count; i++) {
                 const script_item &item = menu.popups[p].items[i];
                 EXPECT_EQ(item.id, popup.items[i].id) << popup.text << " item " << i;
-                EXPECT_EQ(item.text, popup.items[i].text ? popup.items[i].text : "") << popup.text << " item " << i;
+                EXPECT_EQ(item.text, popup.items[i].text ? popup.items[i].text : "")
+                    << popup.text << " item " << i;
             }
         }
     }
 }
 
-TEST_F(ResourceScriptTest, ScriptNamesTheIconFileItWrote) {
+TEST_F(ResourceScriptTest, ScriptNamesTheIconFileItWrote)
+{
     ASSERT_EQ(runTool({rcPath(), icoPath()}), 0);
     const script read = readScript(fileText(rcPath()));
     EXPECT_EQ(read.icon_name, "TIKORAICON");
@@ -203,7 +217,8 @@ TEST_F(ResourceScriptTest, ScriptNamesTheIconFileItWrote) {
     EXPECT_FALSE(fileText(icoPath()).empty());
 }
 
-TEST_F(ResourceScriptTest, IconFileHoldsTheIconInThreeSizes) {
+TEST_F(ResourceScriptTest, IconFileHoldsTheIconInThreeSizes)
+{
     ASSERT_EQ(runTool({rcPath(), icoPath()}), 0);
     const std::vector<ico_image> images = readIco(fileText(icoPath()));
     ASSERT_EQ(images.size(), 3u);
@@ -218,7 +233,8 @@ TEST_F(ResourceScriptTest, IconFileHoldsTheIconInThreeSizes) {
     EXPECT_EQ(images[2].pixels.pixels, scaleImage(icon, 48).pixels);
     for (const ico_image &image : images) {
         for (size_t k = 0; k < image.transparent.size(); k++)
-            ASSERT_EQ(image.transparent[k], image.pixels.pixels[k * 4 + 3] < 128) << image.size << " pixel " << k;
+            ASSERT_EQ(image.transparent[k], image.pixels.pixels[k * 4 + 3] < 128)
+                << image.size << " pixel " << k;
     }
     // The small one keeps the clear corners and the opaque face.
     const ico_image &small = images[0];
@@ -229,7 +245,8 @@ TEST_F(ResourceScriptTest, IconFileHoldsTheIconInThreeSizes) {
     EXPECT_EQ(small.pixels.pixels[(8 * 16 + 8) * 4 + 3], 255);
 }
 
-TEST_F(ResourceScriptTest, WrongUseWritesNothing) {
+TEST_F(ResourceScriptTest, WrongUseWritesNothing)
+{
     EXPECT_EQ(runTool({rcPath()}), 2);
     EXPECT_EQ(fileText(rcPath()), "");
     // An output it cannot make: it fails, and leaves no script behind.

@@ -79,7 +79,9 @@ protected:
         std::ofstream out(script);
         // PATH holds only the test folder: the script uses builtins and full paths.
         out << "#!/bin/sh\n"
-               "d='" << dir << "'\n"
+               "d='"
+            << dir
+            << "'\n"
                "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$d/opened.tmp\"\n"
                "/bin/mv \"$d/opened.tmp\" \"$d/opened\"\n";
         out.close();
@@ -176,9 +178,9 @@ TEST_F(ExplainWindowTest, LinkBoxIncludesItsEdgesAndNothingBeyond)
         int y;
         bool hit;
     } cases[] = {
-        {16, 63, true},   {336, 79, true},  {200, 70, true},  {15, 63, false},
-        {16, 62, false},  {337, 79, false}, {336, 80, false}, {200, 80, false},
-        {16, 81, true},   {328, 97, true},  {329, 97, false}, // link B
+        {16, 63, true},  {336, 79, true},  {200, 70, true},  {15, 63, false},
+        {16, 62, false}, {337, 79, false}, {336, 80, false}, {200, 80, false},
+        {16, 81, true},  {328, 97, true},  {329, 97, false},  // link B
     };
     for (const click_case &c : cases) {
         int before = headless_box_count();
@@ -252,8 +254,8 @@ TEST_F(ExplainWindowTest, TooLongLinkIsDrawnButItAndTheLinksAfterItCannotBeClick
     EXPECT_EQ(ops_of(HEADLESS_LINE, w).size(), 6u);
     headless_mouse(w, WM_LBUTTONDOWN, 20, 70);  // link A
     EXPECT_EQ(headless_box_count(), 1);
-    headless_mouse(w, WM_LBUTTONDOWN, 20, 85);  // the long one
-    headless_mouse(w, WM_LBUTTONDOWN, 20, 103); // link B, behind it
+    headless_mouse(w, WM_LBUTTONDOWN, 20, 85);   // the long one
+    headless_mouse(w, WM_LBUTTONDOWN, 20, 103);  // link B, behind it
     EXPECT_EQ(headless_box_count(), 1);
 }
 
@@ -393,8 +395,7 @@ TEST_F(ExplainWindowTest, HelpAndCodePagesShowTheirLinesAndLinks)
 
     PostMessageA(driver, WM_STEP, 1, 0);
     EXPECT_EQ(explain_show_help(GetModuleHandleA(nullptr)), 0);
-    EXPECT_EQ(shown, (std::vector<std::string>{"first, click linenumber to resolve ..", "---",
-                                               help_page}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"first, click linenumber to resolve ..", "---", help_page}));
 
     shown.clear();
     headless_ops_clear();
@@ -420,4 +421,4 @@ TEST_F(ExplainWindowTest, CountsTheWindowsOpen)
     EXPECT_EQ(explain_windows_open(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -79,9 +79,9 @@ TEST_F(HelpPagesTest, LinksFindThePagesBesideTheProgramsFolder)
 {
     const std::string root = folder.path;
     struct layout {
-        const char *program;    // below root
-        const char *pages;      // where the pages are made, "" none
-        const char *expected;   // the page's path below root
+        const char *program;   // below root
+        const char *pages;     // where the pages are made, "" none
+        const char *expected;  // the page's path below root
     } cases[] = {
         {"/usr/bin/tikora", "/usr/share/tikora", "/usr/share/tikora/help.html"},  // installed
         {"/build/app/tikora", "/build/share/tikora", "/build/share/tikora/help.html"},
@@ -111,17 +111,14 @@ TEST_F(HelpPagesTest, AddressesCarryPathAndCodePercentEncoded)
         const char *code;
         const char *anchor;
     } cases[] = {
-        {"GPS", "GPS"},
-        {"Reserved st:16 ", "Reserved%20st%3A16%20"},
-        {"[RATE]", "%5BRATE%5D"},
-        {"a#b%c&d", "a%23b%25c%26d"},
+        {"GPS", "GPS"},           {"Reserved st:16 ", "Reserved%20st%3A16%20"},
+        {"[RATE]", "%5BRATE%5D"}, {"a#b%c&d", "a%23b%25c%26d"},
         {"\xff\x01", "%FF%01"},
     };
     const std::string page = "file://" + folder.path + "/my%20pages%231/share/tikora/code.html#";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(taken(explain_page_address(program.c_str(), "code.html", c.code)),
-                  page + c.anchor);
+        EXPECT_EQ(taken(explain_page_address(program.c_str(), "code.html", c.code)), page + c.anchor);
     }
     EXPECT_EQ(taken(explain_web_address("http://site.test", "code.html", "Reserved st:16 ")),
               "http://site.test/code.html#Reserved%20st%3A16%20");

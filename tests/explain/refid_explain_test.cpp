@@ -17,15 +17,15 @@ const refid_case refid_cases[] = {
     {"Invalid", "Error"},
     {"GP", "Error: GP"},
     {"GPSXY", "Error: GPSXY"},
-    {"[RATE]", "Error: [RATE]"},              // stratum-0 code in brackets
+    {"[RATE]", "Error: [RATE]"},  // stratum-0 code in brackets
     {"Reserved st:17 ", "Error: Reserved st:17 "},
     {"GPS", "GPS"},
-    {"gps", "Unknown RefID:gps"},             // case-sensitive
-    {"GPS ", "Unknown RefID:GPS "},           // no trimming
-    {"null", "Unknown RefID:null"},           // zero identifier at stratum 1
+    {"gps", "Unknown RefID:gps"},    // case-sensitive
+    {"GPS ", "Unknown RefID:GPS "},  // no trimming
+    {"null", "Unknown RefID:null"},  // zero identifier at stratum 1
     {"XYZ", "Unknown RefID:XYZ"},
-    {"LOCL", "local clock"},                  // first row
-    {"WWVB", "Boulder (US) 60 kHz"},          // not taken by the shorter "WWV"
+    {"LOCL", "local clock"},          // first row
+    {"WWVB", "Boulder (US) 60 kHz"},  // not taken by the shorter "WWV"
     {"WWV", "Ft. Collins (US) radio 2.5, 5, 10, 15, 20 MHz"},
     {"VLF", "VLF Radio, omega ..etc. Not in RFC 1918"},  // last row
     // The other rows of the table, each text as the user reads it.
@@ -63,4 +63,4 @@ TEST(RefidExplain, LongTextIsCutNotOverrun)
     EXPECT_LT(result.size(), text.size());
 }
 
-} // namespace
+}  // namespace

@@ -19,9 +19,8 @@ const bool in_sandbox = (sandbox_require(), true);
 
 // The host under test is row 0; row 1 holds a host with an earlier result
 // that no fault may touch.
-constexpr char HOST_FILE[] =
-    "127.0.0.5\n"
-    "ntp-b.test 0 127.0.0.6 15 0.250 4 2 GPS\n";
+constexpr char HOST_FILE[] = "127.0.0.5\n"
+                             "ntp-b.test 0 127.0.0.6 15 0.250 4 2 GPS\n";
 constexpr char UNTOUCHED_LINE[] = "ntp-b.test 0 127.0.0.6 15        0.250 4 2 GPS";
 constexpr char UNTOUCHED_ROW[] = "ntp-b.test|A 127.0.0.6| 15 ms|+250ms|4|2|GPS";
 
@@ -32,16 +31,19 @@ class CheckFaults : public MainWindowFaults {
 protected:
     responder *server = nullptr;
 
-    void TearDown() override {
+    void TearDown() override
+    {
         responder_stop(server);
         server = nullptr;
         MainWindowFaults::TearDown();
     }
-    void serve(const responder_config &config) {
+    void serve(const responder_config &config)
+    {
         server = responder_start(&config);
         ASSERT_NE(server, nullptr);
     }
-    std::vector<std::string> savedLines() {
+    std::vector<std::string> savedLines()
+    {
         command(ID_SAVE_OVERWRITE);
         return splitLines(fileText("ntphosts.txt"));
     }
@@ -49,13 +51,13 @@ protected:
 
 struct check_fault {
     const char *what;
-    bool served;                    // false: nothing listens, the exchange is refused
+    bool served;  // false: nothing listens, the exchange is refused
     responder_behaviour behaviour;
     int replyBytes;
     uint8_t stratum;
     uint32_t refid;
     uint8_t leap;
-    const char *box;                // the error box's text, null when none
+    const char *box;  // the error box's text, null when none
     // Row 0 afterwards: response (null: an answer, "%3d ms"), version,
     // stratum, code, and the saved line (null: not predictable, an answer).
     const char *response;
@@ -72,20 +74,21 @@ constexpr char TIMED_OUT_LINE[] = "127.0.0.5 0 127.0.0.5 -10        0.000 -1 -1 
 constexpr char CLEARED_LINE[] = "127.0.0.5 0 127.0.0.5 -1        0.000 -1 -1 ";
 
 const check_fault CHECK_FAULTS[] = {
-    {"silent server", true, RESPOND_SILENT, 0, 2, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE, nullptr},
-    {"refused", false, RESPOND_ANSWER, 0, 2, 0, 0, "rc=11:recv: Connection reset by peer.", " - ", "-", "-", "",
-     CLEARED_LINE, nullptr},
+    {"silent server", true, RESPOND_SILENT, 0, 2, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE,
+     nullptr},
+    {"refused", false, RESPOND_ANSWER, 0, 2, 0, 0, "rc=11:recv: Connection reset by peer.", " - ", "-", "-",
+     "", CLEARED_LINE, nullptr},
     // A broken server is still told apart from a silent one.
-    {"short reply", true, RESPOND_SHORT, 20, 2, 0, 0, "rc=11:recv: short reply (20 bytes)", " - ", "-", "-", "",
-     CLEARED_LINE, nullptr},
-    {"empty datagram", true, RESPOND_SHORT, 0, 2, 0, 0, "rc=11:recv: short reply (0 bytes)", " - ", "-", "-", "",
-     CLEARED_LINE, nullptr},
+    {"short reply", true, RESPOND_SHORT, 20, 2, 0, 0, "rc=11:recv: short reply (20 bytes)", " - ", "-", "-",
+     "", CLEARED_LINE, nullptr},
+    {"empty datagram", true, RESPOND_SHORT, 0, 2, 0, 0, "rc=11:recv: short reply (0 bytes)", " - ", "-", "-",
+     "", CLEARED_LINE, nullptr},
     // Noise and an echo of the request do not give the request's nonce back:
     // no answer, the server counts as silent.
     {"noise, 48 bytes", true, RESPOND_GARBAGE, 48, 0, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE,
      nullptr},
-    {"noise, 1024 bytes", true, RESPOND_GARBAGE, 1024, 0, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE,
-     nullptr},
+    {"noise, 1024 bytes", true, RESPOND_GARBAGE, 1024, 0, 0, 0, nullptr, "timeout", "-", "-", "",
+     TIMED_OUT_LINE, nullptr},
     {"echo of the request", true, RESPOND_ECHO, 0, 0, 0, 0, nullptr, "timeout", "-", "-", "", TIMED_OUT_LINE,
      nullptr},
     // A reference code of a quote, a line feed, an apostrophe and "A".
@@ -100,7 +103,8 @@ const check_fault CHECK_FAULTS[] = {
      "not a time source: stratum 16"},
 };
 
-TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
+TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing)
+{
     for (const check_fault &f : CHECK_FAULTS) {
         SCOPED_TRACE(f.what);
         headless_reset();
@@ -112,7 +116,8 @@ TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
             config.reply_bytes = f.replyBytes;
             config.stratum = f.stratum;
             config.leap = f.leap;
-            if (f.refid != 0) config.refid = f.refid;
+            if (f.refid != 0)
+                config.refid = f.refid;
             serve(config);
         }
         open();
@@ -165,7 +170,8 @@ TEST_F(CheckFaults, EachFaultShowsItsResultAndLosesNothing) {
 // Noise from the server's address is never an answer: the check ends as a
 // timeout, and there is no shift to pick that would set the PC clock back
 // to what the noise's transmit bytes say (October 1981).
-TEST_F(CheckFaults, NoiseIsNeverAnAnswer) {
+TEST_F(CheckFaults, NoiseIsNeverAnAnswer)
+{
     writeFile("ntphosts.txt", HOST_FILE);
     responder_config config = responder_defaults("127.0.0.5");
     config.behaviour = RESPOND_GARBAGE;
@@ -184,7 +190,8 @@ TEST_F(CheckFaults, NoiseIsNeverAnAnswer) {
 // A reply that comes after the timeout belongs to the check that gave up on
 // it; the next check must not take it as its own answer. The responder
 // answers each request 400 ms after it has read it, one after the other.
-TEST_F(CheckFaults, LateReplyIsNeverTheAnswerOfTheNextCheck) {
+TEST_F(CheckFaults, LateReplyIsNeverTheAnswerOfTheNextCheck)
+{
     writeFile("ntphosts.txt", HOST_FILE);
     responder_config config = responder_defaults("127.0.0.5");
     config.behaviour = RESPOND_LATE;
@@ -242,7 +249,8 @@ const resolve_then_delete RESOLVE_THEN_DELETE[] = {
     {"a row below deleted", 0, 1, 1, nullptr, "ntp-c.test|-|-|-|-|-|-"},
 };
 
-TEST_F(CheckFaults, ResolveThatEndsAfterADelete) {
+TEST_F(CheckFaults, ResolveThatEndsAfterADelete)
+{
     // ntp-a.test answers; a check of any other host would be refused and
     // show a box.
     serve(responder_defaults("127.0.0.5"));
@@ -264,7 +272,8 @@ TEST_F(CheckFaults, ResolveThatEndsAfterADelete) {
         EXPECT_EQ(countHl(), 2);
         EXPECT_EQ(responder_requests(server) - asked, c.checks);
         EXPECT_EQ(headless_box_count(), 0);
-        for (int i = 0; i < 2; i++) EXPECT_EQ(hlBusy(i), 0) << i;
+        for (int i = 0; i < 2; i++)
+            EXPECT_EQ(hlBusy(i), 0) << i;
         if (c.row0 != nullptr) {
             EXPECT_EQ(rowShown(0), c.row0);
         } else {

@@ -26,31 +26,38 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes(void);
 // ---- What the process holds ----------------------------------------------------
 
 // Entries of a /proc/self folder, without the descriptor that reads it.
-inline int procEntries(const char *folder) {
+inline int procEntries(const char *folder)
+{
     DIR *dir = opendir(folder);
-    if (dir == nullptr) return -1;
+    if (dir == nullptr)
+        return -1;
     int count = 0;
     while (const dirent *entry = readdir(dir))
-        if (entry->d_name[0] != '.') count++;
+        if (entry->d_name[0] != '.')
+            count++;
     closedir(dir);
     return count;
 }
 inline int openDescriptors() { return procEntries("/proc/self/fd") - 1; }
 inline int runningThreads() { return procEntries("/proc/self/task"); }
 
-inline long residentKb() {
+inline long residentKb()
+{
     FILE *status = fopen("/proc/self/status", "r");
-    if (status == nullptr) return -1;
+    if (status == nullptr)
+        return -1;
     char line[256];
     long kb = -1;
     while (fgets(line, sizeof line, status) != nullptr)
-        if (sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+        if (sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+            break;
     fclose(status);
     return kb;
 }
 
 // Bytes the program has allocated and not freed.
-inline size_t heapInUse() {
+inline size_t heapInUse()
+{
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #else
@@ -61,7 +68,8 @@ inline size_t heapInUse() {
 // ---- What the user sees -------------------------------------------------------------
 
 // No message box when text is null; otherwise exactly one, as given.
-inline void expectOnlyBox(const char *text, const char *caption, UINT type) {
+inline void expectOnlyBox(const char *text, const char *caption, UINT type)
+{
     const std::vector<headless_box> boxes = allBoxes();
     if (text == nullptr) {
         EXPECT_TRUE(boxes.empty()) << boxes[0].text;
@@ -80,7 +88,8 @@ inline void expectOnlyBox(const char *text, const char *caption, UINT type) {
 class MainWindowFaults : public MainWindowTest {
 protected:
     // The user types a timeout into the entry and applies it.
-    void setTimeout(int ms) {
+    void setTimeout(int ms)
+    {
         ASSERT_TRUE(headless_set_user_text(child(ID_TIMEOUT_ENTRY), std::to_string(ms).c_str()));
         click(ID_TIMEOUT_BUTTON);
         ASSERT_EQ(mainWin.timeoutMs, ms);
@@ -88,7 +97,8 @@ protected:
 
     // What row r shows: host field, address cell, response, shift, version,
     // stratum and code, joined by "|".
-    std::string rowShown(int r) {
+    std::string rowShown(int r)
+    {
         return textOf(child(ID_ROW_HOST + r)) + "|" + cellText(child(ID_ROW_IPV4 + r)) + "|" +
                textOf(child(ID_ROW_RESPONSE + r)) + "|" + cellText(child(ID_ROW_SHIFT + r)) + "|" +
                textOf(child(ID_ROW_VERSION + r)) + "|" + textOf(child(ID_ROW_STRATUM + r)) + "|" +
@@ -96,7 +106,8 @@ protected:
     }
 
     // The header's host count as painted.
-    std::string paintedHostCount() {
+    std::string paintedHostCount()
+    {
         headless_ops_clear();
         InvalidateRect(window, nullptr, TRUE);
         headless_pump();
@@ -104,7 +115,8 @@ protected:
         for (int k = 0; headless_op_at(k, &op); k++)
             if (op.target == window && op.kind == HEADLESS_TEXT_OUT && strncmp(op.text, "NTP HOST", 8) == 0) {
                 headless_op count;
-                if (headless_op_at(k - 1, &count)) return count.text;
+                if (headless_op_at(k - 1, &count))
+                    return count.text;
             }
         return "";
     }

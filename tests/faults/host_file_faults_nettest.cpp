@@ -18,7 +18,8 @@ namespace {
 
 const bool in_sandbox = (sandbox_require(), true);
 
-std::string numberedHosts(int count) {
+std::string numberedHosts(int count)
+{
     std::string text;
     char line[32];
     for (int k = 0; k < count; k++) {
@@ -35,15 +36,19 @@ const std::string LINE_5000 = "long.test " + std::string(4990, 'y');
 struct file_fault {
     const char *what;
     std::string content;
-    const char *box;  // the box at start-up, null when none
-    int count;        // hosts in the table afterwards
+    const char *box;                // the box at start-up, null when none
+    int count;                      // hosts in the table afterwards
     std::vector<std::string> rows;  // what the first rows show (rowShown)
     std::string saved;              // what Save(overwrite) writes; "" not compared
 };
 
 const file_fault FILE_FAULTS[] = {
-    {"1100 lines", numberedHosts(1100), "host table full: 1024 hosts, rest of ntphosts.txt ignored", 1024,
-     {"h0000.test|-|-|-|-|-|-", "h0001.test|-|-|-|-|-|-"}, ""},
+    {"1100 lines",
+     numberedHosts(1100),
+     "host table full: 1024 hosts, rest of ntphosts.txt ignored",
+     1024,
+     {"h0000.test|-|-|-|-|-|-", "h0001.test|-|-|-|-|-|-"},
+     ""},
     {"300-character name",
      "a.test\n" + NAME_300 + " 0 127.0.0.5\nb.test\n",
      nullptr,
@@ -76,7 +81,8 @@ const file_fault FILE_FAULTS[] = {
 };
 
 // The header's host count: "%3d   " cut to 5 characters.
-std::string headerCount(int count) {
+std::string headerCount(int count)
+{
     char text[16];
     snprintf(text, sizeof text, "%3d   ", count);
     return std::string(text).substr(0, 5);
@@ -84,14 +90,17 @@ std::string headerCount(int count) {
 
 class HostFileFaults : public MainWindowFaults {
 protected:
-    std::vector<std::string> shownRows(size_t count) {
+    std::vector<std::string> shownRows(size_t count)
+    {
         std::vector<std::string> rows;
-        for (size_t r = 0; r < count; r++) rows.push_back(rowShown(static_cast<int>(r)));
+        for (size_t r = 0; r < count; r++)
+            rows.push_back(rowShown(static_cast<int>(r)));
         return rows;
     }
 };
 
-TEST_F(HostFileFaults, EachFileShowsItsHostsAndSavesThemAll) {
+TEST_F(HostFileFaults, EachFileShowsItsHostsAndSavesThemAll)
+{
     for (const file_fault &f : FILE_FAULTS) {
         SCOPED_TRACE(f.what);
         headless_reset();
@@ -125,10 +134,12 @@ TEST_F(HostFileFaults, EachFileShowsItsHostsAndSavesThemAll) {
 // The last page of a full table: the last host is shown, the rows past the
 // table are blank, their cells do nothing and their host fields take no
 // typing.
-TEST_F(HostFileFaults, FullTableEndsAtItsLastHost) {
+TEST_F(HostFileFaults, FullTableEndsAtItsLastHost)
+{
     writeFile("ntphosts.txt", numberedHosts(1100));
     open();
-    for (int k = 0; k < 100; k++) click(ID_NEXT);
+    for (int k = 0; k < 100; k++)
+        click(ID_NEXT);
     EXPECT_EQ(mainWin.pageTop, 1024 - 6);
     EXPECT_EQ(textOf(child(ID_ROW_HOST + 5)), "h1023.test");
     EXPECT_EQ(textOf(child(ID_ROW_HOST + 6)), "");
@@ -145,7 +156,8 @@ TEST_F(HostFileFaults, FullTableEndsAtItsLastHost) {
 
 // A typed name of 300 characters keeps its first 255; looking it up fails
 // like any unknown name and says so in the address cell.
-TEST_F(HostFileFaults, TypedLongNameIsCutAndItsLookupFails) {
+TEST_F(HostFileFaults, TypedLongNameIsCutAndItsLookupFails)
+{
     writeFile("ntphosts.txt", "a.test\n");
     open();
     ASSERT_TRUE(headless_set_user_text(child(ID_ROW_HOST + 1), NAME_300.c_str()));
@@ -168,14 +180,16 @@ TEST_F(HostFileFaults, TypedLongNameIsCutAndItsLookupFails) {
 // Makes folder read-only with a read-only bind mount of itself. The working
 // folder is entered again: the process would otherwise still stand in the
 // writable folder underneath.
-void makeReadOnly(const std::string &folder) {
+void makeReadOnly(const std::string &folder)
+{
     ASSERT_EQ(mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);
     ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
         << strerror(errno);
     ASSERT_EQ(chdir(folder.c_str()), 0);
 }
 
-std::vector<std::string> folderEntries(const char *folder) {
+std::vector<std::string> folderEntries(const char *folder)
+{
     std::vector<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
@@ -186,7 +200,8 @@ constexpr char TWO_HOSTS[] = "a.test 0 127.0.0.5 20 0.125 4 2 GPS\nb.test\n";
 
 // Neither the folder nor the file can be written: both saves say so, the
 // file stays as it was, and the hosts on screen (an edit included) stay.
-TEST_F(HostFileFaults, ReadOnlyFolderRefusesBothSavesAndKeepsEverything) {
+TEST_F(HostFileFaults, ReadOnlyFolderRefusesBothSavesAndKeepsEverything)
+{
     writeFile("ntphosts.txt", TWO_HOSTS);
     makeReadOnly(folder.path);
     open();
@@ -218,7 +233,8 @@ class BoundHostFile : public HostFileFaults {
 protected:
     std::string hosts, store, file;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         HostFileFaults::SetUp();
         hosts = folder.path + "/hosts";
         store = folder.path + "/store";
@@ -226,7 +242,8 @@ protected:
         ASSERT_EQ(mkdir(store.c_str(), 0755), 0);
         ASSERT_EQ(mkdir(hosts.c_str(), 0755), 0);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (chdir(folder.path.c_str()) == 0) {
             umount2(file.c_str(), MNT_DETACH);
             umount2(hosts.c_str(), MNT_DETACH);
@@ -234,10 +251,12 @@ protected:
         }
         HostFileFaults::TearDown();
     }
-    void bind(const char *content, bool read_only_folder = true) {
+    void bind(const char *content, bool read_only_folder = true)
+    {
         writeFile((store + "/ntphosts.txt").c_str(), content);
         writeFile(file.c_str(), "");
-        if (read_only_folder) makeReadOnly(hosts);
+        if (read_only_folder)
+            makeReadOnly(hosts);
         ASSERT_EQ(mount((store + "/ntphosts.txt").c_str(), file.c_str(), nullptr, MS_BIND, nullptr), 0)
             << strerror(errno);
         ASSERT_EQ(chdir(hosts.c_str()), 0);
@@ -245,7 +264,8 @@ protected:
 };
 
 // Saving still works, without a temporary file beside the host file.
-TEST_F(BoundHostFile, WritableFileInAReadOnlyFolderIsSaved) {
+TEST_F(BoundHostFile, WritableFileInAReadOnlyFolderIsSaved)
+{
     bind(TWO_HOSTS);
     open();
     ASSERT_TRUE(headless_set_user_text(child(ID_ROW_HOST + 2), "c.test"));
@@ -261,12 +281,14 @@ TEST_F(BoundHostFile, WritableFileInAReadOnlyFolderIsSaved) {
 
 // In a folder that may be written, a host file that is a mount point of its
 // own cannot be replaced by another file: it is written in place.
-TEST_F(BoundHostFile, FileMountedOfItsOwnIsSavedInPlace) {
+TEST_F(BoundHostFile, FileMountedOfItsOwnIsSavedInPlace)
+{
     bind(TWO_HOSTS, false);
     open();
     command(ID_SAVE_OVERWRITE);
     EXPECT_EQ(headless_box_count(), 0) << allBoxes()[0].text;
-    const std::string saved = "a.test 0 127.0.0.5 20        0.125 4 2 GPS\nb.test 0 - -1        0.000 -1 -1 -\n";
+    const std::string saved =
+        "a.test 0 127.0.0.5 20        0.125 4 2 GPS\nb.test 0 - -1        0.000 -1 -1 -\n";
     EXPECT_EQ(fileText("ntphosts.txt"), saved);
     EXPECT_EQ(fileText(store + "/ntphosts.txt"), saved);
     EXPECT_EQ(folderEntries("."), std::vector<std::string>{"ntphosts.txt"});
@@ -274,7 +296,8 @@ TEST_F(BoundHostFile, FileMountedOfItsOwnIsSavedInPlace) {
 
 // Rewritten in place, the new lines do not fit on the file's (full) file
 // system: the box says so and the file holds its old lines again.
-TEST_F(BoundHostFile, InPlaceSaveThatDoesNotFitKeepsTheOldFile) {
+TEST_F(BoundHostFile, InPlaceSaveThatDoesNotFitKeepsTheOldFile)
+{
     ASSERT_EQ(mount("tmpfs", store.c_str(), "tmpfs", 0, "size=8k"), 0) << strerror(errno);
     bind(TWO_HOSTS);
     writeFile((folder.path + "/more.txt").c_str(), numberedHosts(600));

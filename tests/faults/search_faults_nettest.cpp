@@ -14,22 +14,27 @@ const bool in_sandbox = (sandbox_require(), true);
 
 struct responders {
     std::vector<responder *> all;
-    ~responders() {
-        for (responder *r : all) responder_stop(r);
+    ~responders()
+    {
+        for (responder *r : all)
+            responder_stop(r);
     }
-    responder *start(const char *address, responder_behaviour behaviour, int delayMs = 0) {
+    responder *start(const char *address, responder_behaviour behaviour, int delayMs = 0)
+    {
         responder_config config = responder_defaults(address);
         config.behaviour = behaviour;
         config.delay_ms = delayMs;
         responder *r = responder_start(&config);
-        if (r != nullptr) all.push_back(r);
+        if (r != nullptr)
+            all.push_back(r);
         return r;
     }
 };
 
 // Each Stop ends exactly the search it was meant for; the hundredth Start
 // runs on and finds the one server in the range, logged once.
-TEST_F(SearchFaults, StoppedAndStartedAHundredTimes) {
+TEST_F(SearchFaults, StoppedAndStartedAHundredTimes)
+{
     responders servers;
     ASSERT_NE(servers.start("0.0.0.0", RESPOND_SILENT), nullptr);
     ASSERT_NE(servers.start("127.1.0.3", RESPOND_ANSWER), nullptr);
@@ -55,7 +60,8 @@ TEST_F(SearchFaults, StoppedAndStartedAHundredTimes) {
         std::lock_guard<std::mutex> hold(guard().lock);
         stopped = guard().perThread;
     }
-    for (const auto &[thread, queries] : stopped) EXPECT_LE(queries, 1);
+    for (const auto &[thread, queries] : stopped)
+        EXPECT_LE(queries, 1);
 
     click(SEARCH_ID_START_UP);
     ASSERT_TRUE(pumpUntil([this] { return textOf(child(SEARCH_ID_CURRENT_ADDRESS)) == "127.1.0.6"; }));
@@ -80,7 +86,8 @@ TEST_F(SearchFaults, StoppedAndStartedAHundredTimes) {
 // program ends at once (it does not wait for the query), after the box
 // "stop_searchthread done."; the log holds every answer logged before the
 // close, each line whole, and nothing after.
-TEST_F(SearchFaults, WindowClosedMidQuery) {
+TEST_F(SearchFaults, WindowClosedMidQuery)
+{
     responders servers;
     ASSERT_NE(servers.start("0.0.0.0", RESPOND_SILENT), nullptr);
     ASSERT_NE(servers.start("127.1.0.1", RESPOND_ANSWER), nullptr);
@@ -90,18 +97,21 @@ TEST_F(SearchFaults, WindowClosedMidQuery) {
 
     std::atomic<int64_t> closedAtMs{0};
     auto nowMs = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
     // The user, on a thread of its own while the window runs its loop.
     std::thread user([&] {
         HWND found = nullptr;
-        while ((found = headless_find_window(SEARCH_WINDOW_CLASS)) == nullptr || searchWin.searchWindowReady == 0)
+        while ((found = headless_find_window(SEARCH_WINDOW_CLASS)) == nullptr ||
+               searchWin.searchWindowReady == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         headless_set_user_text(ui_child_by_id(found, SEARCH_ID_TIMEOUT_BOX), "3000");
         headless_click(ui_child_by_id(found, SEARCH_ID_TIMEOUT_BUTTON));
         headless_click(ui_child_by_id(found, SEARCH_ID_START_UP));
-        while (responder_requests(late) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (responder_requests(late) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         closedAtMs = nowMs();
         headless_close(found);
     });

@@ -21,7 +21,8 @@ struct process_use {
     size_t heapBytes;
 };
 
-process_use processUse() {
+process_use processUse()
+{
     headless_ops_clear();  // the test backend's record of drawing is no part of the program
     malloc_trim(0);
     return {openDescriptors(), runningThreads(), residentKb(), heapInUse()};
@@ -32,7 +33,8 @@ protected:
     // Runs the window's message loop, as the program does, until the search
     // has asked its last allowed address; then Stop, and the loop runs on
     // until the search thread has ended.
-    void runUntilLastAsked() {
+    void runUntilLastAsked()
+    {
         guard().wakeOnLast = window;
         MSG msg;
         while (!guard().lastAsked && GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -40,15 +42,18 @@ protected:
             DispatchMessageA(&msg);
             // Keep the test backend's record of the clock's drawing small, so
             // that its own bookkeeping does not grow with the run.
-            if (headless_op_count() > 64) headless_ops_clear();
+            if (headless_op_count() > 64)
+                headless_ops_clear();
         }
         click(SEARCH_ID_STOP);
         ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     }
-    void searchFrom(const char *start, const char *last) {
+    void searchFrom(const char *start, const char *last)
+    {
         ASSERT_TRUE(headless_set_user_text(child(SEARCH_ID_START_ADDRESS), start));
         // The host label's look-up of the typed address has answered.
-        ASSERT_TRUE(pumpUntil([this] { return textOf(child(SEARCH_ID_HOST_LABEL)).rfind("-Error:", 0) == 0; }));
+        ASSERT_TRUE(
+            pumpUntil([this] { return textOf(child(SEARCH_ID_HOST_LABEL)).rfind("-Error:", 0) == 0; }));
         guard().lastAllowed = dottedValue(last);
         guard().lastAsked = false;
         click(SEARCH_ID_START_UP);
@@ -56,7 +61,8 @@ protected:
     }
 };
 
-TEST_F(SearchSoak, SixtyFiveThousandSilentAddressesLeaveNothingBehind) {
+TEST_F(SearchSoak, SixtyFiveThousandSilentAddressesLeaveNothingBehind)
+{
     // One malloc arena for every thread, so that the heap count below also
     // sees what the search thread allocates.
     mallopt(M_ARENA_MAX, 1);
@@ -77,14 +83,15 @@ TEST_F(SearchSoak, SixtyFiveThousandSilentAddressesLeaveNothingBehind) {
     const auto started = std::chrono::steady_clock::now();
     searchFrom("127.0.255.255", "127.1.255.255");
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count() /
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count() /
         1000.0;
     ASSERT_TRUE(pumpUntil([] { return runningThreads() == 2; }));
     const process_use after = processUse();
     printf("65,536 silent addresses at 1 ms: %.1f s, %.2f ms each; descriptors %d -> %d, threads %d -> %d, "
            "heap %zu -> %zu bytes, resident %ld -> %ld kB\n",
-           seconds, seconds * 1000.0 / 65536, before.descriptors, after.descriptors, before.threads, after.threads,
-           before.heapBytes, after.heapBytes, before.residentKb, after.residentKb);
+           seconds, seconds * 1000.0 / 65536, before.descriptors, after.descriptors, before.threads,
+           after.threads, before.heapBytes, after.heapBytes, before.residentKb, after.residentKb);
 
     EXPECT_EQ(guard().sent.load() - sentBefore, 65536);
     // Every request reached the responder: none went elsewhere.

@@ -30,28 +30,32 @@ const std::string OLD = "old-host 0 - -1        0.000 -1 -1 -\nhand-written\n";
 const std::string NEW = "a 0 10.0.0.1 -1        0.000 -1 -1 -\nb 0 - -1        0.000 -1 -1 -\n";
 
 // What a save or read returned and the boxes it showed, as one text.
-std::string outcome(int rc) {
+std::string outcome(int rc)
+{
     std::string text = "rc=" + std::to_string(rc);
     headless_box box{};
     for (int k = 0; headless_box_at(k, &box); k++)
-        text += std::string("; ") + box.text + " (" + box.caption + ", " +
-                std::to_string(box.type) + ")";
+        text += std::string("; ") + box.text + " (" + box.caption + ", " + std::to_string(box.type) + ")";
     return text;
 }
 
-std::string refused(const char *what, const std::string &path, int error) {
-    return "rc=-1; cannot " + std::string(what) + " " + path + ": error code=" + std::to_string(error) + " (Error, " +
-           std::to_string(MB_OK | MB_ICONWARNING) + ")";
+std::string refused(const char *what, const std::string &path, int error)
+{
+    return "rc=-1; cannot " + std::string(what) + " " + path + ": error code=" + std::to_string(error) +
+           " (Error, " + std::to_string(MB_OK | MB_ICONWARNING) + ")";
 }
 
-std::vector<std::string> entries(const std::string &folder) {
+std::vector<std::string> entries(const std::string &folder)
+{
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-struct stat statOf(const std::string &path) {
+struct stat statOf(const std::string &path)
+{
     struct stat st {};
     EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
     return st;
@@ -64,7 +68,8 @@ protected:
     std::string user;  // a folder of nobody's inside it
     std::string path;  // user/ntphosts.txt
 
-    void SetUp() override {
+    void SetUp() override
+    {
         folder.enter("hostsave");
         dir = folder.path;
         user = dir + "/user";
@@ -76,19 +81,23 @@ protected:
         addHostEntry("a", "10.0.0.1");
         addHostEntry("b", "-");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         file_fake_step_hook(nullptr);
         initHl();
         folder.leave();
     }
 
-    void skipUnlessAsNobody() {
+    void skipUnlessAsNobody()
+    {
         const std::string why = whyNotAsNobody();
-        if (!why.empty()) GTEST_SKIP() << why;
+        if (!why.empty())
+            GTEST_SKIP() << why;
         ASSERT_EQ(chown(user.c_str(), nobodyUid(), nogroupGid()), 0);
     }
 
-    void writeOwned(const std::string &name, const std::string &text, uid_t uid, gid_t gid, mode_t mode) {
+    void writeOwned(const std::string &name, const std::string &text, uid_t uid, gid_t gid, mode_t mode)
+    {
         writeFile(name, text);
         ASSERT_EQ(chown(name.c_str(), uid, gid), 0);
         ASSERT_EQ(chmod(name.c_str(), mode), 0);
@@ -97,7 +106,8 @@ protected:
 
 // Run as nobody: the save and the append are refused with the box of a file
 // that cannot be opened for writing, and the file stays as it was.
-TEST_F(HostFileSave, AFileTheUserMayNotWriteIsRefusedAndKept) {
+TEST_F(HostFileSave, AFileTheUserMayNotWriteIsRefusedAndKept)
+{
     skipUnlessAsNobody();
     const struct {
         const char *what;
@@ -126,7 +136,8 @@ TEST_F(HostFileSave, AFileTheUserMayNotWriteIsRefusedAndKept) {
 
 // The link is left as it is; the file it leads to gets the hosts, keeps its
 // mode, and has no copy left beside it.
-TEST_F(HostFileSave, ASymlinkStaysALinkAndTheFileItPointsToIsSaved) {
+TEST_F(HostFileSave, ASymlinkStaysALinkAndTheFileItPointsToIsSaved)
+{
     const struct {
         const char *what;
         std::string link;         // what ntphosts.txt points to
@@ -150,8 +161,10 @@ TEST_F(HostFileSave, ASymlinkStaysALinkAndTheFileItPointsToIsSaved) {
         ASSERT_EQ(mkdir((here + "/other").c_str(), 0755), 0);
         const std::string link_path = here + "/hosts/ntphosts.txt";
         std::string link = c.link;
-        if (link[0] == '*') link = here + link.substr(1);
-        if (c.link.rfind("../", 0) != 0 && link[0] != '/') link = "../" + link;
+        if (link[0] == '*')
+            link = here + link.substr(1);
+        if (c.link.rfind("../", 0) != 0 && link[0] != '/')
+            link = "../" + link;
         ASSERT_EQ(symlink(link.c_str(), link_path.c_str()), 0);
         if (!c.second_link.empty()) {
             ASSERT_EQ(symlink(c.second_link.c_str(), (here + "/data/next").c_str()), 0);
@@ -176,7 +189,8 @@ TEST_F(HostFileSave, ASymlinkStaysALinkAndTheFileItPointsToIsSaved) {
         const std::string file_folder = file.substr(0, file.rfind('/'));
         const std::string file_name = file.substr(file.rfind('/') + 1);
         std::vector<std::string> expected{file_name};
-        if (!c.second_link.empty()) expected.push_back("next");
+        if (!c.second_link.empty())
+            expected.push_back("next");
         EXPECT_EQ(entries(file_folder), expected);
 
         EXPECT_EQ(outcome(appendHl(link_path.c_str())), "rc=0");
@@ -188,7 +202,8 @@ TEST_F(HostFileSave, ASymlinkStaysALinkAndTheFileItPointsToIsSaved) {
 // Saved by root, a user's private file stays the user's and stays private,
 // so the user can read it at the next start. Saved by its owner, every mode
 // stays.
-TEST_F(HostFileSave, TheSavedFileKeepsItsModeAndOwner) {
+TEST_F(HostFileSave, TheSavedFileKeepsItsModeAndOwner)
+{
     skipUnlessAsNobody();
     writeOwned(path, OLD, nobodyUid(), nogroupGid(), 0600);
     EXPECT_EQ(outcome(saveHl(path.c_str())), "rc=0");
@@ -218,14 +233,17 @@ TEST_F(HostFileSave, TheSavedFileKeepsItsModeAndOwner) {
 
 file_step killAt;
 
-int killHere(file_step step) {
-    if (step == killAt) raise(SIGKILL);
+int killHere(file_step step)
+{
+    if (step == killAt)
+        raise(SIGKILL);
     return 0;
 }
 
 // A save killed at each point of its work leaves the file as it was; the
 // copy it was writing is removed by the next save, which writes the hosts.
-TEST_F(HostFileSave, AKilledSaveLeavesTheFileWholeAndTheNextSaveRemovesItsCopy) {
+TEST_F(HostFileSave, AKilledSaveLeavesTheFileWholeAndTheNextSaveRemovesItsCopy)
+{
     for (const file_step step : {FILE_STEP_COPY_HALF_WRITTEN, FILE_STEP_COPY_WRITTEN}) {
         SCOPED_TRACE(step);
         writeFile(path, OLD);
@@ -254,7 +272,8 @@ int failWithEio(file_step) { return 5; }
 
 // A save or an append that fails at any point reports it, keeps the file as
 // it was and leaves nothing beside it.
-TEST_F(HostFileSave, AFailedSaveOrAppendLeavesTheFileAsItWas) {
+TEST_F(HostFileSave, AFailedSaveOrAppendLeavesTheFileAsItWas)
+{
     writeFile(path, OLD);
     file_fake_step_hook(failWithEio);
     EXPECT_EQ(outcome(saveHl(path.c_str())), "rc=-1; cannot write " + path + ": error code=5 (Error, 48)");
@@ -269,7 +288,8 @@ TEST_F(HostFileSave, AFailedSaveOrAppendLeavesTheFileAsItWas) {
 // beside it: the file is written in place and stays the same file, and when
 // that fails half-way it holds its old lines again. A new file cannot be
 // made there at all.
-TEST_F(HostFileSave, InAFolderTheUserMayNotWriteTheFileIsRewrittenInPlace) {
+TEST_F(HostFileSave, InAFolderTheUserMayNotWriteTheFileIsRewrittenInPlace)
+{
     skipUnlessAsNobody();
     const std::string locked = dir + "/locked";
     const std::string file = locked + "/ntphosts.txt";
@@ -285,7 +305,8 @@ TEST_F(HostFileSave, InAFolderTheUserMayNotWriteTheFileIsRewrittenInPlace) {
     EXPECT_EQ(asNobody([&] {
                   initHl();
                   addHostEntry("c", "-");
-                  file_fake_step_hook([](file_step step) { return step == FILE_STEP_REWRITE_HALF_WRITTEN ? 5 : 0; });
+                  file_fake_step_hook(
+                      [](file_step step) { return step == FILE_STEP_REWRITE_HALF_WRITTEN ? 5 : 0; });
                   return outcome(saveHl(file.c_str()));
               }),
               "rc=-1; cannot write " + file + ": error code=5 (Error, 48)");
@@ -296,4 +317,4 @@ TEST_F(HostFileSave, InAFolderTheUserMayNotWriteTheFileIsRewrittenInPlace) {
     EXPECT_EQ(asNobody([&] { return outcome(saveHl(missing.c_str())); }), refused("w-open", missing, 13));
 }
 
-} // namespace
+}  // namespace

@@ -26,7 +26,8 @@
 
 namespace {
 
-headless_box box(int index) {
+headless_box box(int index)
+{
     headless_box recorded{};
     EXPECT_TRUE(headless_box_at(index, &recorded)) << "no box " << index;
     return recorded;
@@ -41,27 +42,32 @@ protected:
     std::string dir;
     std::string path;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         folder.enter("hostfile");
         dir = folder.path;
         path = dir + "/ntphosts.txt";
         initHl();
         headless_reset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         initHl();
         folder.leave();
     }
 
-    std::vector<std::string> filesInDir() const {
+    std::vector<std::string> filesInDir() const
+    {
         std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+        for (const auto &entry : std::filesystem::directory_iterator(dir))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
 };
 
-TEST_F(HostFile, ReadsHostsAndSkipsCommentsBlankAndIndentedLines) {
+TEST_F(HostFile, ReadsHostsAndSkipsCommentsBlankAndIndentedLines)
+{
     writeFile(path, "# my servers\n\n   indented-host\n10.0.0.1\npool-a 0 - -1 0.000 -1 -1 -\n");
     ASSERT_EQ(readHl(path.c_str()), 0);
     ASSERT_EQ(countHl(), 2);
@@ -77,7 +83,8 @@ TEST_F(HostFile, ReadsHostsAndSkipsCommentsBlankAndIndentedLines) {
     EXPECT_EQ(headless_box_count(), 0);
 }
 
-TEST_F(HostFile, SavesTheEightFieldLineAndReadsItBack) {
+TEST_F(HostFile, SavesTheEightFieldLineAndReadsItBack)
+{
     addHostEntry("10.0.0.1", "10.0.0.1");
     setHlResp(0, 23);
     setHlShift(0, 0.0125);
@@ -98,12 +105,13 @@ TEST_F(HostFile, SavesTheEightFieldLineAndReadsItBack) {
     EXPECT_EQ(hlShift(0), 0.013);
     EXPECT_STREQ(hlCode(0), "10.0.0.200");
     EXPECT_EQ(hlStratum(0), 2);
-    EXPECT_EQ(hlResp(1), -1); // a saved timeout reads back as no answer yet
-    EXPECT_STREQ(hlCode(2), "-"); // seven fields: the code keeps its initial "-"
+    EXPECT_EQ(hlResp(1), -1);      // a saved timeout reads back as no answer yet
+    EXPECT_STREQ(hlCode(2), "-");  // seven fields: the code keeps its initial "-"
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
 }
 
-TEST_F(HostFile, OddFieldsReadBackAsWritten) {
+TEST_F(HostFile, OddFieldsReadBackAsWritten)
+{
     const struct {
         const char *name;
         const char *code;
@@ -133,7 +141,8 @@ TEST_F(HostFile, OddFieldsReadBackAsWritten) {
     }
 }
 
-TEST_F(HostFile, AppendTwiceAndReadTwiceDouble) {
+TEST_F(HostFile, AppendTwiceAndReadTwiceDouble)
+{
     addHostEntry("a", "10.0.0.1");
     addHostEntry("b", "-");
     ASSERT_EQ(appendHl(path.c_str()), 0);
@@ -144,12 +153,13 @@ TEST_F(HostFile, AppendTwiceAndReadTwiceDouble) {
     ASSERT_EQ(readHl(path.c_str()), 0);
     ASSERT_EQ(readHl(path.c_str()), 0);
     EXPECT_EQ(countHl(), 8);
-    initHl(); // Read(replace)
+    initHl();  // Read(replace)
     ASSERT_EQ(readHl(path.c_str()), 0);
     EXPECT_EQ(countHl(), 4);
 }
 
-TEST_F(HostFile, AppendStartsANewLineAfterAnUnfinishedLastLine) {
+TEST_F(HostFile, AppendStartsANewLineAfterAnUnfinishedLastLine)
+{
     const std::string line = "pool-a 0 - -1        0.000 -1 -1 -\n";
     const struct {
         std::string before;
@@ -178,7 +188,8 @@ TEST_F(HostFile, AppendStartsANewLineAfterAnUnfinishedLastLine) {
 
 // Some editors begin a file with the UTF-8 byte-order mark; it is no part of
 // the first line.
-TEST_F(HostFile, ALeadingByteOrderMarkIsSkipped) {
+TEST_F(HostFile, ALeadingByteOrderMarkIsSkipped)
+{
     const struct {
         const char *what;
         std::string text;
@@ -196,7 +207,8 @@ TEST_F(HostFile, ALeadingByteOrderMarkIsSkipped) {
         writeFile(path, c.text);
         ASSERT_EQ(readHl(path.c_str()), 0);
         std::vector<std::string> names;
-        for (int i = 0; i < countHl(); i++) names.push_back(hlName(i));
+        for (int i = 0; i < countHl(); i++)
+            names.push_back(hlName(i));
         EXPECT_EQ(names, c.names);
         // What was read is what the next save keeps.
         ASSERT_EQ(saveHl(path.c_str()), 0);
@@ -212,33 +224,39 @@ std::atomic<bool> interrupted{false};
 void noteInterrupt(int) { interrupted = true; }
 
 // True while the thread sleeps in a read.
-bool blockedInRead(long tid) {
+bool blockedInRead(long tid)
+{
     const std::string task = "/proc/self/task/" + std::to_string(tid);
     const std::string stat = fileText(task + "/stat");
     const size_t name_end = stat.rfind(')');
-    if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S') return false;
+    if (name_end == std::string::npos || name_end + 2 >= stat.size() || stat[name_end + 2] != 'S')
+        return false;
     return fileText(task + "/syscall").rfind(std::to_string(SYS_read) + " ", 0) == 0;
 }
 
-template <typename Ready> bool waitUntil(Ready ready) {
-    for (int k = 0; k < 5000 && !ready(); k++) usleep(1000);
+template <typename Ready>
+bool waitUntil(Ready ready)
+{
+    for (int k = 0; k < 5000 && !ready(); k++)
+        usleep(1000);
     return ready();
 }
 
 // A read that fails once (here interrupted by a signal, from a pipe) and is
 // followed by a clean end of the file: the failure is reported and the hosts
 // read so far are taken back, also when a line was parsed in between.
-TEST_F(HostFile, AReadErrorIsReportedThoughTheFileThenEnds) {
+TEST_F(HostFile, AReadErrorIsReportedThoughTheFileThenEnds)
+{
     const std::string fifo = dir + "/hosts.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int writer = open(fifo.c_str(), O_RDWR); // the reader's open then does not wait
+    const int writer = open(fifo.c_str(), O_RDWR);  // the reader's open then does not wait
     ASSERT_GE(writer, 0);
     // A last line without its line break: the reader holds it when the next
     // read fails.
     ASSERT_EQ(write(writer, "pool-a 0 - 5", 12), 12);
     struct sigaction action {};
     struct sigaction previous {};
-    action.sa_handler = noteInterrupt; // no SA_RESTART: the read fails with EINTR
+    action.sa_handler = noteInterrupt;  // no SA_RESTART: the read fails with EINTR
     sigaction(SIGUSR1, &action, &previous);
     interrupted = false;
 
@@ -263,12 +281,14 @@ TEST_F(HostFile, AReadErrorIsReportedThoughTheFileThenEnds) {
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(countHl(), 0);
     ASSERT_EQ(headless_box_count(), 1);
-    EXPECT_EQ(boxText(box(0)), "cannot read " + fifo + ": error code=4"); // EINTR
+    EXPECT_EQ(boxText(box(0)), "cannot read " + fifo + ": error code=4");  // EINTR
 }
 
-TEST_F(HostFile, StopsAtAFullTableWithOneBox) {
+TEST_F(HostFile, StopsAtAFullTableWithOneBox)
+{
     std::string text;
-    for (int i = 0; i < 1100; i++) text += "h" + std::to_string(i) + "\n";
+    for (int i = 0; i < 1100; i++)
+        text += "h" + std::to_string(i) + "\n";
     writeFile(path, text);
     ASSERT_EQ(readHl(path.c_str()), 0);
     EXPECT_EQ(countHl(), HL_TABLE_SIZE);
@@ -278,13 +298,14 @@ TEST_F(HostFile, StopsAtAFullTableWithOneBox) {
     EXPECT_EQ(boxCaption(box(0)), "Info");
 }
 
-TEST_F(HostFile, LinesAndNumbersThatCouldBreakTheReader) {
+TEST_F(HostFile, LinesAndNumbersThatCouldBreakTheReader)
+{
     const std::string long_line = "x" + std::string(1100, 'y');
-    const std::string longest = "z" + std::string(1022, 'w'); // exactly 1023 characters
+    const std::string longest = "z" + std::string(1022, 'w');  // exactly 1023 characters
     writeFile(path, long_line + "\n" + longest + "\r\n" +
                         "\xc3\xa9t\xc3\xa9 0 - 5\n"
                         "\"quoted name\" 0 10.0.0.3 5\n"
-                        "\"x\n"                       // unquotes to no name: no host
+                        "\"x\n"  // unquotes to no name: no host
                         "\"0\t0 1.2.3.4\n"
                         "n1 99999999999 - 99999999999 nan -99999999999 7 X\n"
                         "n2 0 - 0 inf 3 - X\n"
@@ -307,9 +328,11 @@ TEST_F(HostFile, LinesAndNumbersThatCouldBreakTheReader) {
     EXPECT_EQ(hlShift(5), -0.5);
 }
 
-TEST_F(HostFile, FailedWriteKeepsTheOldFile) {
+TEST_F(HostFile, FailedWriteKeepsTheOldFile)
+{
     writeFile(path, "old 0 - -1        0.000 -1 -1 -\n");
-    for (int i = 0; i < 200; i++) addHostEntry("new-host-with-a-long-name", "10.0.0.1");
+    for (int i = 0; i < 200; i++)
+        addHostEntry("new-host-with-a-long-name", "10.0.0.1");
     // Files may grow to 1000 bytes only: the save runs out of room midway.
     signal(SIGXFSZ, SIG_IGN);
     rlimit old_limit;
@@ -327,13 +350,14 @@ TEST_F(HostFile, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(fileText(path), "old 0 - -1        0.000 -1 -1 -\n");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
     ASSERT_EQ(headless_box_count(), 2);
-    const std::string expected = "cannot write " + path + ": error code=27"; // EFBIG
+    const std::string expected = "cannot write " + path + ": error code=27";  // EFBIG
     EXPECT_EQ(boxText(box(0)), expected);
     EXPECT_EQ(box(0).type, MB_OK | MB_ICONWARNING);
     EXPECT_EQ(boxText(box(1)), expected);
 }
 
-TEST_F(HostFile, AFolderWhereTheFileWouldGoIsKept) {
+TEST_F(HostFile, AFolderWhereTheFileWouldGoIsKept)
+{
     ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     writeFile(path + "/keep", "kept");
     addHostEntry("a", "10.0.0.1");
@@ -341,10 +365,11 @@ TEST_F(HostFile, AFolderWhereTheFileWouldGoIsKept) {
     EXPECT_EQ(fileText(path + "/keep"), "kept");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"ntphosts.txt"});
     ASSERT_EQ(headless_box_count(), 1);
-    EXPECT_EQ(boxText(box(0)), "cannot w-open " + path + ": error code=21"); // EISDIR
+    EXPECT_EQ(boxText(box(0)), "cannot w-open " + path + ": error code=21");  // EISDIR
 }
 
-TEST_F(HostFile, TheFourFailureBoxes) {
+TEST_F(HostFile, TheFourFailureBoxes)
+{
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     const std::string missing = dir + "/missing.txt";
@@ -363,21 +388,22 @@ TEST_F(HostFile, TheFourFailureBoxes) {
     EXPECT_EQ(boxText(box(0)), missing + " not exist in " + std::string(cwd).substr(0, 256));
     EXPECT_EQ(boxCaption(box(0)), "Info");
     EXPECT_EQ(box(0).type, MB_OK);
-    EXPECT_EQ(boxText(box(1)), "cannot read " + under_file + ": error code=20"); // ENOTDIR
+    EXPECT_EQ(boxText(box(1)), "cannot read " + under_file + ": error code=20");  // ENOTDIR
     EXPECT_EQ(boxText(box(2)), "cannot w-open " + no_folder + ": error code=2");
     EXPECT_EQ(boxText(box(3)), "cannot a-open " + no_folder + ": error code=2");
     for (int i = 1; i < 4; i++) {
         EXPECT_EQ(box(i).type, MB_OK | MB_ICONWARNING);
-        EXPECT_EQ(boxCaption(box(i)), "Error"); // the platform's default caption
+        EXPECT_EQ(boxCaption(box(i)), "Error");  // the platform's default caption
     }
 }
 
-TEST_F(HostFile, ReadingAFolderAddsNothing) {
+TEST_F(HostFile, ReadingAFolderAddsNothing)
+{
     addHostEntry("a", "10.0.0.1");
     EXPECT_EQ(readHl(dir.c_str()), -1);
     EXPECT_EQ(countHl(), 1);
     ASSERT_EQ(headless_box_count(), 1);
-    EXPECT_EQ(boxText(box(0)), "cannot read " + dir + ": error code=21"); // EISDIR
+    EXPECT_EQ(boxText(box(0)), "cannot read " + dir + ": error code=21");  // EISDIR
 }
 
-} // namespace
+}  // namespace

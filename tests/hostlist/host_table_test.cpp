@@ -15,16 +15,19 @@ namespace {
 class HostTable : public ::testing::Test {
 protected:
     void SetUp() override { initHl(); }
-    void TearDown() override { initHl(); } // releases every name buffer
+    void TearDown() override { initHl(); }  // releases every name buffer
 
-    static std::vector<std::string> names() {
+    static std::vector<std::string> names()
+    {
         std::vector<std::string> out;
-        for (int i = 0; i < countHl(); i++) out.push_back(hlName(i));
+        for (int i = 0; i < countHl(); i++)
+            out.push_back(hlName(i));
         return out;
     }
 };
 
-TEST_F(HostTable, FreshTableIsEmptyAndReadsAsFree) {
+TEST_F(HostTable, FreshTableIsEmptyAndReadsAsFree)
+{
     EXPECT_EQ(countHl(), 0);
     EXPECT_STREQ(hlAddressOf(0), "0.0.0.0");
     EXPECT_EQ(hlAddressMark(0), 'X');
@@ -42,11 +45,11 @@ struct DeleteCase {
     std::vector<std::string> left;
 };
 
-TEST_F(HostTable, DeleteMovesLaterHostsUpWithAllFields) {
+TEST_F(HostTable, DeleteMovesLaterHostsUpWithAllFields)
+{
     const DeleteCase cases[] = {
-        {3, 0, {"b", "c"}},        {3, 1, {"a", "c"}},      {3, 2, {"a", "b"}},
-        {1, 0, {}},                {3, 3, {"a", "b", "c"}}, {3, -1, {"a", "b", "c"}},
-        {3, 1024, {"a", "b", "c"}}, {0, 0, {}},
+        {3, 0, {"b", "c"}},      {3, 1, {"a", "c"}},       {3, 2, {"a", "b"}},         {1, 0, {}},
+        {3, 3, {"a", "b", "c"}}, {3, -1, {"a", "b", "c"}}, {3, 1024, {"a", "b", "c"}}, {0, 0, {}},
     };
     const char *all[] = {"a", "b", "c"};
     for (const DeleteCase &c : cases) {
@@ -82,7 +85,8 @@ TEST_F(HostTable, DeleteMovesLaterHostsUpWithAllFields) {
     }
 }
 
-TEST_F(HostTable, DeleteRenewsTheGenerationOfEveryMovedEntryOnly) {
+TEST_F(HostTable, DeleteRenewsTheGenerationOfEveryMovedEntryOnly)
+{
     addHostEntry("a");
     addHostEntry("b");
     addHostEntry("c");
@@ -97,7 +101,8 @@ TEST_F(HostTable, DeleteRenewsTheGenerationOfEveryMovedEntryOnly) {
     EXPECT_EQ(hlBusy(1), 0);
 }
 
-TEST_F(HostTable, GenerationChangesWithTheNameOnly) {
+TEST_F(HostTable, GenerationChangesWithTheNameOnly)
+{
     addHostEntry("a");
     uint64_t g = hlGeneration(0);
     setHlName(0, "a");
@@ -114,7 +119,8 @@ TEST_F(HostTable, GenerationChangesWithTheNameOnly) {
     EXPECT_NE(hlGeneration(0), g);
 }
 
-TEST_F(HostTable, ClearResponseEmptiesResolvedAddressesAndResults) {
+TEST_F(HostTable, ClearResponseEmptiesResolvedAddressesAndResults)
+{
     addHostEntry("a", "10.0.0.1");
     addHostEntry("b", "-");
     addHostEntry("c", "Error");
@@ -137,7 +143,8 @@ TEST_F(HostTable, ClearResponseEmptiesResolvedAddressesAndResults) {
     }
 }
 
-TEST_F(HostTable, ClearAllFreesEveryEntry) {
+TEST_F(HostTable, ClearAllFreesEveryEntry)
+{
     addHostEntry("a", "10.0.0.1");
     addHostEntry("b", "-x");
     clearHl();
@@ -147,7 +154,8 @@ TEST_F(HostTable, ClearAllFreesEveryEntry) {
     EXPECT_STREQ(hl_table[0].code, "-");
 }
 
-TEST_F(HostTable, TextFieldsAreCutToTheirWidths) {
+TEST_F(HostTable, TextFieldsAreCutToTheirWidths)
+{
     const std::string long_text(300, 'n');
     addHostEntry(long_text.c_str(), long_text.c_str());
     EXPECT_EQ(std::string(hlName(0)), long_text.substr(0, 255));
@@ -170,7 +178,8 @@ TEST_F(HostTable, TextFieldsAreCutToTheirWidths) {
 // a stored check result brings them, and anything that clears the result
 // takes them away again; a shift read from a file stays marked as such
 // until a check of this run replaces it, also when its host moves up.
-TEST_F(HostTable, AnswerMarksComeWithACheckAndGoWithItsResult) {
+TEST_F(HostTable, AnswerMarksComeWithACheckAndGoWithItsResult)
+{
     addHostEntry("a", "10.0.0.1");
     addHostEntry("b", "10.0.0.2");
     EXPECT_EQ(hlLeap(1), -1);
@@ -213,7 +222,8 @@ TEST_F(HostTable, AnswerMarksComeWithACheckAndGoWithItsResult) {
     EXPECT_EQ(hl_table[0].no_transmit, 0);
 }
 
-TEST_F(HostTable, AddressFromNameOnlyForShortNames) {
+TEST_F(HostTable, AddressFromNameOnlyForShortNames)
+{
     addHostEntry("123456789012345678");
     setHlAddressFromName(0);
     EXPECT_STREQ(hlAddressOf(0), "123456789012345678");
@@ -222,8 +232,10 @@ TEST_F(HostTable, AddressFromNameOnlyForShortNames) {
     EXPECT_STREQ(hlAddressOf(1), "-");
 }
 
-TEST_F(HostTable, AddHlFindsOrAddsAndPlacesThePage) {
-    for (int i = 0; i < 20; i++) addHostEntry(("h" + std::to_string(i)).c_str(), ("10.0.0." + std::to_string(i)).c_str());
+TEST_F(HostTable, AddHlFindsOrAddsAndPlacesThePage)
+{
+    for (int i = 0; i < 20; i++)
+        addHostEntry(("h" + std::to_string(i)).c_str(), ("10.0.0." + std::to_string(i)).c_str());
     hl_added found = addHl("10.0.0.7");
     EXPECT_EQ(found.index, 7);
     EXPECT_EQ(found.page_top, 7);
@@ -231,7 +243,7 @@ TEST_F(HostTable, AddHlFindsOrAddsAndPlacesThePage) {
 
     hl_added added = addHl("192.0.2.77");
     EXPECT_EQ(added.index, 20);
-    EXPECT_EQ(added.page_top, 15); // 21 hosts, the last six shown
+    EXPECT_EQ(added.page_top, 15);  // 21 hosts, the last six shown
     EXPECT_STREQ(hlName(20), "192.0.2.77");
     EXPECT_STREQ(hlAddressOf(20), "192.0.2.77");
 
@@ -242,8 +254,10 @@ TEST_F(HostTable, AddHlFindsOrAddsAndPlacesThePage) {
     EXPECT_EQ(added.page_top, 0);
 }
 
-TEST_F(HostTable, FullTableRefusesEveryAddition) {
-    for (int i = 0; i < HL_TABLE_SIZE; i++) ASSERT_EQ(addHostEntry("h"), i);
+TEST_F(HostTable, FullTableRefusesEveryAddition)
+{
+    for (int i = 0; i < HL_TABLE_SIZE; i++)
+        ASSERT_EQ(addHostEntry("h"), i);
     EXPECT_EQ(countHl(), HL_TABLE_SIZE);
     EXPECT_EQ(newHlEntry(HL_TABLE_SIZE), -1);
     EXPECT_EQ(setHlName(HL_TABLE_SIZE, "x"), -1);
@@ -260,7 +274,8 @@ TEST_F(HostTable, FullTableRefusesEveryAddition) {
     EXPECT_EQ(countHl(), HL_TABLE_SIZE - 1);
 }
 
-TEST_F(HostTable, NoEntryBeyondTheUsedRun) {
+TEST_F(HostTable, NoEntryBeyondTheUsedRun)
+{
     addHostEntry("a");
     EXPECT_EQ(newHlEntry(3), -1);
     EXPECT_EQ(setHlName(3, "x"), -1);
@@ -269,27 +284,34 @@ TEST_F(HostTable, NoEntryBeyondTheUsedRun) {
     EXPECT_EQ(countHl(), 2);
 }
 
-TEST_F(HostTable, DisplayTexts) {
+TEST_F(HostTable, DisplayTexts)
+{
     const struct {
         int resp;
         const char *text;
-    } resp_cases[] = {{5, "  5 ms"}, {123, "123 ms"}, {1234, "1234 ms"}, {0, "  0 ms"}, {-1, " - "}, {-10, "timeout"}};
-    for (const auto &c : resp_cases) EXPECT_STREQ(hlRespText(c.resp), c.text) << c.resp;
+    } resp_cases[] = {{5, "  5 ms"}, {123, "123 ms"}, {1234, "1234 ms"},
+                      {0, "  0 ms"}, {-1, " - "},     {-10, "timeout"}};
+    for (const auto &c : resp_cases)
+        EXPECT_STREQ(hlRespText(c.resp), c.text) << c.resp;
 
     const struct {
         int vn;
         const char *text;
-    } vn_cases[] = {{-1, "-"}, {0, "x0"}, {1, "x1"}, {2, "x2"}, {3, "3"}, {4, "4"}, {5, "x5"}, {6, "X"}, {7, "X"}, {-2, "X"}};
-    for (const auto &c : vn_cases) EXPECT_STREQ(hlVnText(c.vn), c.text) << c.vn;
+    } vn_cases[] = {{-1, "-"}, {0, "x0"}, {1, "x1"}, {2, "x2"}, {3, "3"},
+                    {4, "4"},  {5, "x5"}, {6, "X"},  {7, "X"},  {-2, "X"}};
+    for (const auto &c : vn_cases)
+        EXPECT_STREQ(hlVnText(c.vn), c.text) << c.vn;
 
     const struct {
         int stratum;
         const char *text;
     } stratum_cases[] = {{-1, "-"}, {-10, "-"}, {0, "0"}, {9, "9"}, {10, "E"}, {12, "E"}, {255, "E"}};
-    for (const auto &c : stratum_cases) EXPECT_STREQ(hlStratumText(c.stratum), c.text) << c.stratum;
+    for (const auto &c : stratum_cases)
+        EXPECT_STREQ(hlStratumText(c.stratum), c.text) << c.stratum;
 }
 
-TEST_F(HostTable, SmallHelpers) {
+TEST_F(HostTable, SmallHelpers)
+{
     addHostEntry("pool-a", "10.0.0.1");
     addHostEntry("-x", "Error");
     EXPECT_EQ(hlAddressMark(0), '1');
@@ -305,4 +327,4 @@ TEST_F(HostTable, SmallHelpers) {
     EXPECT_STREQ(hlAddressOf(1), "");
 }
 
-} // namespace
+}  // namespace

@@ -458,7 +458,9 @@ TEST_F(Exchange, DescriptorsStayTheSameOverAThousandExchanges)
         const char *address;
         int code;
     } rounds[] = {
-        {"127.0.0.5", NTPROTO_OK}, {"127.0.0.3", NTPROTO_RECEIVE}, {"0.0.0.0", NTPROTO_CONNECT},
+        {"127.0.0.5", NTPROTO_OK},
+        {"127.0.0.3", NTPROTO_RECEIVE},
+        {"0.0.0.0", NTPROTO_CONNECT},
     };
     const int descriptors = open_descriptors();
     int wrong = 0;

@@ -26,15 +26,18 @@ protected:
     responder *server = nullptr;
     int timeoutMs = 300;  // of the checks
 
-    void SetUp() override {
+    void SetUp() override
+    {
         initHl();
         headless_reset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         responder_stop(server);
         initHl();
     }
-    static int addHost(const char *address) {
+    static int addHost(const char *address)
+    {
         const int a = addHostEntry(address);
         setHlAddressFromName(a);
         // A result of an earlier check, which every check first clears.
@@ -43,13 +46,15 @@ protected:
         setHlResolveError(a, 11001);
         return a;
     }
-    void serve(const responder_config &config) {
+    void serve(const responder_config &config)
+    {
         server = responder_start(&config);
         ASSERT_NE(server, nullptr);
     }
 };
 
-TEST_F(HostCheck, ScriptedServerFillsTheEntry) {
+TEST_F(HostCheck, ScriptedServerFillsTheEntry)
+{
     const struct {
         uint8_t stratum, version;
         uint32_t refid;
@@ -85,7 +90,8 @@ TEST_F(HostCheck, ScriptedServerFillsTheEntry) {
     EXPECT_EQ(headless_box_count(), 0);
 }
 
-TEST_F(HostCheck, ChronydFillsTheEntry) {
+TEST_F(HostCheck, ChronydFillsTheEntry)
+{
     chronyd_server chronyd{};
     ASSERT_TRUE(chronyd_start(&chronyd, nullptr));
     const int i = addHost("127.0.0.1");
@@ -106,7 +112,8 @@ TEST_F(HostCheck, ChronydFillsTheEntry) {
     EXPECT_EQ(headless_box_count(), 0);
 }
 
-TEST_F(HostCheck, SilentServerMarksTimeoutWithoutABox) {
+TEST_F(HostCheck, SilentServerMarksTimeoutWithoutABox)
+{
     responder_config config = responder_defaults("127.0.0.5");
     config.behaviour = RESPOND_SILENT;
     serve(config);
@@ -120,8 +127,9 @@ TEST_F(HostCheck, SilentServerMarksTimeoutWithoutABox) {
     EXPECT_EQ(headless_box_count(), 0);
 }
 
-TEST_F(HostCheck, RefusedExchangeShowsTheErrorBox) {
-    const int i = addHost("127.0.0.77"); // nothing listens there
+TEST_F(HostCheck, RefusedExchangeShowsTheErrorBox)
+{
+    const int i = addHost("127.0.0.77");  // nothing listens there
     checkHl(i, timeoutMs);
     ASSERT_EQ(headless_box_count(), 1);
     headless_box box{};
@@ -139,13 +147,14 @@ TEST_F(HostCheck, RefusedExchangeShowsTheErrorBox) {
 // 1 "GPS" server 59 minutes ahead) from the server's address and port at
 // every local port, while the server itself answers 100 ms after each
 // request. Only the server's own reply may fill the entry.
-TEST_F(HostCheck, SprayedForgeriesNeverBecomeTheAnswer) {
+TEST_F(HostCheck, SprayedForgeriesNeverBecomeTheAnswer)
+{
     responder_config config = responder_defaults("127.0.0.5");
     config.behaviour = RESPOND_SPRAY;
     config.delay_ms = 100;
     config.stratum = 3;
     config.version = 3;
-    config.refid = 0xC0A80001; // 192.168.0.1
+    config.refid = 0xC0A80001;  // 192.168.0.1
     serve(config);
     timeoutMs = 3000;
     const int i = addHost("127.0.0.5");
@@ -172,7 +181,8 @@ TEST_F(HostCheck, SprayedForgeriesNeverBecomeTheAnswer) {
     EXPECT_EQ(distinct.count(0), 0u);
 }
 
-TEST_F(HostCheck, FreeEntryIsLeftAlone) {
+TEST_F(HostCheck, FreeEntryIsLeftAlone)
+{
     addHost("127.0.0.5");
     const hl_entry before = hl_table[1];
     checkHl(1, timeoutMs);
@@ -182,4 +192,4 @@ TEST_F(HostCheck, FreeEntryIsLeftAlone) {
     EXPECT_EQ(headless_box_count(), 0);
 }
 
-} // namespace
+}  // namespace

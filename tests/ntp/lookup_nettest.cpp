@@ -95,7 +95,8 @@ TEST(Lookup, ThreadsLookUpAtOnce)
                 char name[256];
                 if (lookupName(a ? SANDBOX_NTP_A : SANDBOX_NTP_B, &found) != 0 ||
                     text(found) != (a ? "127.0.0.5" : "127.0.0.6") ||
-                    lookupAddress(found, name, sizeof name) != 0 || std::string(name) != (a ? SANDBOX_NTP_A : SANDBOX_NTP_B))
+                    lookupAddress(found, name, sizeof name) != 0 ||
+                    std::string(name) != (a ? SANDBOX_NTP_A : SANDBOX_NTP_B))
                     wrong++;
             }
         });
@@ -105,4 +106,4 @@ TEST(Lookup, ThreadsLookUpAtOnce)
     EXPECT_EQ(wrong.load(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -18,9 +18,10 @@ const uint8_t NONCE[NTP_NONCE_SIZE] = {0x9E, 0x37, 0x79, 0xB9, 0x7F, 0x4A, 0x7C,
 
 TEST(NtpRequest, HasTheFixedBytesAndTheNonceInItsTransmitTime)
 {
-    const uint8_t expected[NTP_PACKET_SIZE] = {0xDB, 0x00, 0x04, 0xFA, 0, 0, 0, 0, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12,
-                                               0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                               0x9E, 0x37, 0x79, 0xB9, 0x7F, 0x4A, 0x7C, 0x15};
+    const uint8_t expected[NTP_PACKET_SIZE] = {
+        0xDB, 0x00, 0x04, 0xFA, 0, 0, 0, 0, 0,    0,    0,    0,    0x78, 0x56, 0x34, 0x12,
+        0,    0,    0,    0,    0, 0, 0, 0, 0,    0,    0,    0,    0,    0,    0,    0,
+        0,    0,    0,    0,    0, 0, 0, 0, 0x9E, 0x37, 0x79, 0xB9, 0x7F, 0x4A, 0x7C, 0x15};
     const ntp_packet p = ntp_build_request(3, NONCE);
     EXPECT_EQ(memcmp(p.bytes, expected, NTP_PACKET_SIZE), 0);
 }
@@ -93,16 +94,11 @@ struct TimestampCase {
 TEST(NtpTimestamp, ConvertsToPcSeconds)
 {
     const TimestampCase cases[] = {
-        {0x83AA7E80u, 0x00000000u, 0.0},
-        {0x83AA7E80u, 0x80000000u, 0.5},
-        {0x83AA7E80u, 0x003FFFFFu, 0.0},
-        {0x83AA7E80u, 0xFFC00000u, 0.9990234375},
-        {0x83AA7E80u, 0xFFFFFFFFu, 0.9990234375},
-        {0x83AA7E80u, 0x00400000u, 0.0009765625},
-        {0x00000000u, 0x00000000u, 2085978496.0},
-        {0x00000000u, 0x40000000u, 2085978496.25},
-        {0xEEC7B7E8u, 0x80000000u, 1797077352.5},
-        {0x83AA7E7Fu, 0x00000000u, 4294967295.0},
+        {0x83AA7E80u, 0x00000000u, 0.0},          {0x83AA7E80u, 0x80000000u, 0.5},
+        {0x83AA7E80u, 0x003FFFFFu, 0.0},          {0x83AA7E80u, 0xFFC00000u, 0.9990234375},
+        {0x83AA7E80u, 0xFFFFFFFFu, 0.9990234375}, {0x83AA7E80u, 0x00400000u, 0.0009765625},
+        {0x00000000u, 0x00000000u, 2085978496.0}, {0x00000000u, 0x40000000u, 2085978496.25},
+        {0xEEC7B7E8u, 0x80000000u, 1797077352.5}, {0x83AA7E7Fu, 0x00000000u, 4294967295.0},
     };
     for (const TimestampCase &c : cases) {
         uint8_t ts[8] = {
@@ -149,7 +145,10 @@ TEST(NtpReply, TellsATransmitTimeOfZero)
         int leap;
         uint8_t no_transmit;
     } cases[] = {
-        {0x24, -1, 0, 1}, {0x64, -1, 1, 1}, {0xA4, 47, 2, 0}, {0xE4, 40, 3, 0},
+        {0x24, -1, 0, 1},
+        {0x64, -1, 1, 1},
+        {0xA4, 47, 2, 0},
+        {0xE4, 40, 3, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.changed);

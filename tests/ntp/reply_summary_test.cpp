@@ -12,11 +12,14 @@
 
 namespace {
 
-uint32_t refidOf(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
-    return static_cast<uint32_t>(b0) << 24 | static_cast<uint32_t>(b1) << 16 | static_cast<uint32_t>(b2) << 8 | b3;
+uint32_t refidOf(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    return static_cast<uint32_t>(b0) << 24 | static_cast<uint32_t>(b1) << 16 |
+           static_cast<uint32_t>(b2) << 8 | b3;
 }
 
-TEST(ReplySummary, ReferenceTextByStratumAndVersion) {
+TEST(ReplySummary, ReferenceTextByStratumAndVersion)
+{
     const struct {
         unsigned stratum;
         int version;
@@ -28,7 +31,7 @@ TEST(ReplySummary, ReferenceTextByStratumAndVersion) {
         {1, 3, 0, "null"},
         {0, 4, refidOf(0x52, 0x41, 0x54, 0x45), "[RATE]"},
         {0, 4, 0, "[null]"},
-        {0, 4, refidOf(0x00, 0x41, 0x42, 0x43), "[]"}, // the text ends at the first zero byte
+        {0, 4, refidOf(0x00, 0x41, 0x42, 0x43), "[]"},  // the text ends at the first zero byte
         {3, 3, refidOf(0xC0, 0xA8, 0x00, 0x01), "192.168.0.1"},
         {15, 3, refidOf(0x7F, 0x00, 0x00, 0x01), "127.0.0.1"},
         {2, 3, 0, "0.0.0.0"},
@@ -54,7 +57,8 @@ protected:
     void TearDown() override { clock_fake_remove(); }
 };
 
-TEST_F(Summarize, FillsTheResultFieldsOnly) {
+TEST_F(Summarize, FillsTheResultFieldsOnly)
+{
     ntp_result result{};
     result.delay = 0;
     result.offset = 0.25;
@@ -79,7 +83,8 @@ TEST_F(Summarize, FillsTheResultFieldsOnly) {
     EXPECT_EQ(summary.busy, 0);
 }
 
-TEST_F(Summarize, ResponseTimeAcrossAWrapOfTheCounter) {
+TEST_F(Summarize, ResponseTimeAcrossAWrapOfTheCounter)
+{
     ntp_result result{};
     result.stratum = 1;
     clock_fake_set_tick(0x0000000Au);
@@ -89,7 +94,8 @@ TEST_F(Summarize, ResponseTimeAcrossAWrapOfTheCounter) {
 }
 
 // Answers that may not set the PC clock, and what the box names as reason.
-TEST(SourceFault, NamesWhyAnAnswerIsNoTimeSource) {
+TEST(SourceFault, NamesWhyAnAnswerIsNoTimeSource)
+{
     const struct {
         const char *what;
         int stratum, leap, no_transmit;
@@ -127,4 +133,4 @@ TEST(SourceFault, NamesWhyAnAnswerIsNoTimeSource) {
     }
 }
 
-} // namespace
+}  // namespace

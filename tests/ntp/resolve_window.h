@@ -21,13 +21,14 @@ struct resolve_message {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    int applied;      // what applyResolved answered
-    std::string text; // of WM_SETTEXT
+    int applied;       // what applyResolved answered
+    std::string text;  // of WM_SETTEXT
 };
 
 inline std::vector<resolve_message> resolve_messages;
 
-inline LRESULT resolveWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+inline LRESULT resolveWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_RESOLVED || message == WM_RESOLVE_FAILED) {
         resolve_messages.push_back({message, wParam, lParam, applyResolved(wParam, lParam), ""});
         return 0;
@@ -39,22 +40,26 @@ inline LRESULT resolveWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-inline HWND makeResolveWindow() {
+inline HWND makeResolveWindow()
+{
     resolve_messages.clear();
     return makeTestWindow("ResolveTestWindow", resolveWindowProc);
 }
 
 // Serves the window's messages until count of them have arrived or a few
 // seconds have passed; true when they arrived.
-inline bool awaitResolveMessages(size_t count) {
+inline bool awaitResolveMessages(size_t count)
+{
     return pumpUntil([count] { return resolve_messages.size() >= count; }, 5000);
 }
 
 // Serves messages for a while, for tests that expect nothing more to come.
-inline void serveResolveMessagesFor(int ms) {
+inline void serveResolveMessagesFor(int ms)
+{
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) {
-        if (headless_pump() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (headless_pump() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
@@ -63,13 +68,15 @@ class ResolveWindowTest : public ::testing::Test {
 protected:
     HWND window = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         headless_reset();
         initHl();
         window = makeResolveWindow();
         ASSERT_NE(window, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         DestroyWindow(window);
         initHl();
     }

@@ -30,7 +30,8 @@ struct entry_view {
     bool operator==(const entry_view &) const = default;
 };
 
-std::vector<entry_view> tableView() {
+std::vector<entry_view> tableView()
+{
     std::vector<entry_view> view;
     for (int i = 0; i < countHl(); i++)
         view.push_back({hlName(i), hlAddressOf(i), hlResolveError(i), hlBusy(i)});
@@ -41,7 +42,8 @@ class ResolveWorkers : public ResolveWindowTest {
 protected:
     work_folder folder;  // entered by the tests that read a host file
 
-    void TearDown() override {
+    void TearDown() override
+    {
         serveResolveMessagesFor(20);
         ResolveWindowTest::TearDown();
         folder.leave();
@@ -50,7 +52,8 @@ protected:
 
 // A known name and an unknown one: the message, its entry and tag, and
 // the entry afterwards. Entry 0 stands before, so the index is not 0.
-TEST_F(ResolveWorkers, NameLookUpReportsItsOutcomeAndFillsTheEntry) {
+TEST_F(ResolveWorkers, NameLookUpReportsItsOutcomeAndFillsTheEntry)
+{
     const struct {
         const char *name;
         LPARAM tag;
@@ -69,7 +72,7 @@ TEST_F(ResolveWorkers, NameLookUpReportsItsOutcomeAndFillsTheEntry) {
         const int i = addHostEntry(c.name);
         ASSERT_EQ(startResolveName(i, window, c.tag), RESOLVE_STARTED);
         EXPECT_EQ(hlBusy(i), 1);
-        EXPECT_STREQ(hlAddressOf(i), "-"); // the old text stays while the look-up runs
+        EXPECT_STREQ(hlAddressOf(i), "-");  // the old text stays while the look-up runs
         ASSERT_TRUE(awaitResolveMessages(1));
         const resolve_message &m = resolve_messages[0];
         EXPECT_EQ(m.message, c.message);
@@ -82,9 +85,10 @@ TEST_F(ResolveWorkers, NameLookUpReportsItsOutcomeAndFillsTheEntry) {
     }
 }
 
-TEST_F(ResolveWorkers, SecondRequestForABusyEntryIsIgnored) {
+TEST_F(ResolveWorkers, SecondRequestForABusyEntryIsIgnored)
+{
     const int i = addHostEntry(SANDBOX_NTP_A);
-    setHlBusy(i, 1); // as the main window marks it before asking
+    setHlBusy(i, 1);  // as the main window marks it before asking
     ASSERT_EQ(startResolveName(i, window, 0), RESOLVE_STARTED);
     EXPECT_EQ(startResolveName(i, window, 0), RESOLVE_ALREADY_BUSY);
     ASSERT_TRUE(awaitResolveMessages(1));
@@ -97,7 +101,8 @@ TEST_F(ResolveWorkers, SecondRequestForABusyEntryIsIgnored) {
 
 // The table changes while the look-up of "ntp-a.test" (entry 2) runs: the
 // worker's outcome arrives afterwards and must land nowhere.
-TEST_F(ResolveWorkers, OutcomeAfterDeleteClearOrReReadTouchesNoEntry) {
+TEST_F(ResolveWorkers, OutcomeAfterDeleteClearOrReReadTouchesNoEntry)
+{
     folder.enter("resolve");
     const std::string file = folder.path + "/ntphosts.txt";
     writeFile(file, "r0 0 - -1 0.000 -1 -1 -\nr1 0 10.0.0.1 5 0.5 4 2 GPS\nr2\n");
@@ -108,7 +113,8 @@ TEST_F(ResolveWorkers, OutcomeAfterDeleteClearOrReReadTouchesNoEntry) {
     } changes[] = {
         {"delete an earlier entry", [](const char *) { deleteHl(0); }},
         {"delete the entry itself", [](const char *) { deleteHl(2); }},
-        {"delete, then add another host", [](const char *) {
+        {"delete, then add another host",
+         [](const char *) {
              deleteHl(2);
              const int a = countHl();
              newHlEntry(a);
@@ -117,7 +123,8 @@ TEST_F(ResolveWorkers, OutcomeAfterDeleteClearOrReReadTouchesNoEntry) {
         {"rename the entry", [](const char *) { setHlName(2, "other.test"); }},
         {"clear all", [](const char *) { clearHl(); }},
         {"clear response", [](const char *) { clearResponseHl(); }},
-        {"re-read", [](const char *path) {
+        {"re-read",
+         [](const char *path) {
              initHl();
              readHl(path);
          }},
@@ -140,11 +147,14 @@ TEST_F(ResolveWorkers, OutcomeAfterDeleteClearOrReReadTouchesNoEntry) {
     }
 }
 
-TEST_F(ResolveWorkers, ManyLookupsAtOnceEachLandOnItsOwnEntry) {
+TEST_F(ResolveWorkers, ManyLookupsAtOnceEachLandOnItsOwnEntry)
+{
     const char *names[] = {"ntp-a.test", "ntp-b.test", "ntp-c.test", "nowhere.test", "ntp-d.test"};
     const char *expected[] = {"127.0.0.5", "127.0.0.6", "127.0.0.7", "Error", "127.0.0.8"};
-    for (const char *name : names) addHostEntry(name);
-    for (int i = 0; i < 5; i++) ASSERT_EQ(startResolveName(i, window, 0), RESOLVE_STARTED);
+    for (const char *name : names)
+        addHostEntry(name);
+    for (int i = 0; i < 5; i++)
+        ASSERT_EQ(startResolveName(i, window, 0), RESOLVE_STARTED);
     ASSERT_TRUE(awaitResolveMessages(5));
     for (int i = 0; i < 5; i++) {
         EXPECT_STREQ(hlAddressOf(i), expected[i]) << names[i];
@@ -152,7 +162,8 @@ TEST_F(ResolveWorkers, ManyLookupsAtOnceEachLandOnItsOwnEntry) {
     }
 }
 
-TEST_F(ResolveWorkers, ReverseLookUpSetsTheWindowText) {
+TEST_F(ResolveWorkers, ReverseLookUpSetsTheWindowText)
+{
     const struct {
         const char *address;
         const char *text;
@@ -170,4 +181,4 @@ TEST_F(ResolveWorkers, ReverseLookUpSetsTheWindowText) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -10,13 +10,15 @@ namespace {
 
 class ResolveStart : public ResolveWindowTest {
 protected:
-    void TearDown() override {
+    void TearDown() override
+    {
         thread_fake_fail_next(0);
         ResolveWindowTest::TearDown();
     }
 };
 
-TEST_F(ResolveStart, NoEntryNoWorker) {
+TEST_F(ResolveStart, NoEntryNoWorker)
+{
     newHlEntry(0);
     setHlName(0, "a.test");
     EXPECT_EQ(startResolveName(1, window, 0), RESOLVE_NO_ENTRY);
@@ -26,7 +28,8 @@ TEST_F(ResolveStart, NoEntryNoWorker) {
     EXPECT_TRUE(resolve_messages.empty());
 }
 
-TEST_F(ResolveStart, WorkerThatCannotStartIsAFailedLookUp) {
+TEST_F(ResolveStart, WorkerThatCannotStartIsAFailedLookUp)
+{
     newHlEntry(0);
     setHlName(0, "a.test");
     thread_fake_fail_next(1);
@@ -47,7 +50,8 @@ TEST_F(ResolveStart, WorkerThatCannotStartIsAFailedLookUp) {
     EXPECT_EQ(resolve_messages[1].text, "-Error:11002");
 }
 
-TEST_F(ResolveStart, MessageWithoutAnOutcomeAppliesNothing) {
+TEST_F(ResolveStart, MessageWithoutAnOutcomeAppliesNothing)
+{
     newHlEntry(0);
     setHlName(0, "a.test");
     setHlAddress(0, "-");
@@ -56,4 +60,4 @@ TEST_F(ResolveStart, MessageWithoutAnOutcomeAppliesNothing) {
     EXPECT_STREQ(hlAddressOf(0), "-");
 }
 
-} // namespace
+}  // namespace

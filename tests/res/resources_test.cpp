@@ -15,7 +15,8 @@
 
 namespace {
 
-std::string describe(const res_menu *menu) {
+std::string describe(const res_menu *menu)
+{
     std::string out;
     for (int p = 0; p < menu->count; ++p) {
         const res_menu_popup &popup = menu->popups[p];
@@ -23,31 +24,32 @@ std::string describe(const res_menu *menu) {
         out += ":";
         for (int i = 0; i < popup.count; ++i) {
             const res_menu_item &item = popup.items[i];
-            out += item.text ? std::string(" ") + item.text + "=" + std::to_string(item.id)
-                             : std::string(" -");
+            out +=
+                item.text ? std::string(" ") + item.text + "=" + std::to_string(item.id) : std::string(" -");
         }
         out += ";";
     }
     return out;
 }
 
-TEST(ResourcesTest, MainMenuHoldsTheMainWindowCommands) {
+TEST(ResourcesTest, MainMenuHoldsTheMainWindowCommands)
+{
     const res_menu *menu = res_find_menu("MainMenu");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(describe(menu),
-              "&File: &Read(replace)=2 R&ead(append)=3 &Save(overwrite)=4 S&ave(append)=5 - "
-              "E&xit=99;&Edit: &Clear response=11 - - &Init (clear all)=10;"
-              "&Help: &Help...=40 &About Tikora=41;");
+    EXPECT_EQ(describe(menu), "&File: &Read(replace)=2 R&ead(append)=3 &Save(overwrite)=4 S&ave(append)=5 - "
+                              "E&xit=99;&Edit: &Clear response=11 - - &Init (clear all)=10;"
+                              "&Help: &Help...=40 &About Tikora=41;");
 }
 
-TEST(ResourcesTest, SearchMenuHoldsTheSearchWindowCommands) {
+TEST(ResourcesTest, SearchMenuHoldsTheSearchWindowCommands)
+{
     const res_menu *menu = res_find_menu("searchmenu");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(describe(menu),
-              "&File: &Save(overwrite)=101 - S&Ave(append)=102 - E&xit=103;");
+    EXPECT_EQ(describe(menu), "&File: &Save(overwrite)=101 - S&Ave(append)=102 - E&xit=103;");
 }
 
-TEST(ResourcesTest, NamesAreNotCaseSensitiveAndUnknownNamesAreNull) {
+TEST(ResourcesTest, NamesAreNotCaseSensitiveAndUnknownNamesAreNull)
+{
     EXPECT_EQ(res_find_menu("MAINMENU"), res_find_menu("MainMenu"));
     EXPECT_EQ(res_find_menu("Main"), nullptr);
     EXPECT_EQ(res_find_menu(nullptr), nullptr);
@@ -55,7 +57,8 @@ TEST(ResourcesTest, NamesAreNotCaseSensitiveAndUnknownNamesAreNull) {
     EXPECT_EQ(res_find_icon("OTHER"), nullptr);
 }
 
-TEST(ResourcesTest, IconIsAWellFormed32By32Image) {
+TEST(ResourcesTest, IconIsAWellFormed32By32Image)
+{
     const res_icon *icon = res_find_icon("TIKORAICON");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width, 32);
@@ -67,17 +70,20 @@ TEST(ResourcesTest, IconIsAWellFormed32By32Image) {
     ASSERT_EQ(chars, 1);
     ASSERT_EQ(icon->xpm_lines, 1 + colours + h);
     std::set<char> keys;
-    for (int i = 1; i <= colours; ++i) keys.insert(icon->xpm[i][0]);
+    for (int i = 1; i <= colours; ++i)
+        keys.insert(icon->xpm[i][0]);
     for (int row = 0; row < h; ++row) {
         const char *line = icon->xpm[1 + colours + row];
         ASSERT_EQ((int)strlen(line), w) << row;
-        for (int x = 0; x < w; ++x) EXPECT_TRUE(keys.count(line[x])) << row << "," << x;
+        for (int x = 0; x < w; ++x)
+            EXPECT_TRUE(keys.count(line[x])) << row << "," << x;
     }
 }
 
 // A resource compiler reads the header as well: nothing but #define lines
 // with a number and comments. Its ids are exactly those of the menus.
-TEST(ResourcesTest, ResourceIdsArePlainDefinesOfTheMenuIds) {
+TEST(ResourcesTest, ResourceIdsArePlainDefinesOfTheMenuIds)
+{
     std::ifstream header(TIKORA_RESOURCE_IDS);
     ASSERT_TRUE(header.is_open()) << TIKORA_RESOURCE_IDS;
     const std::regex define("#define ([A-Z][A-Z0-9_]*) ([0-9]+)");
@@ -92,13 +98,15 @@ TEST(ResourcesTest, ResourceIdsArePlainDefinesOfTheMenuIds) {
             EXPECT_TRUE(line.empty() || std::regex_match(line, comment)) << number << ": " << line;
     }
     std::multiset<int> defined, used;
-    for (const auto &id : ids) defined.insert(id.second);
+    for (const auto &id : ids)
+        defined.insert(id.second);
     for (const char *name : {"MainMenu", "SearchMenu"}) {
         const res_menu *menu = res_find_menu(name);
         ASSERT_NE(menu, nullptr);
         for (int p = 0; p < menu->count; ++p)
             for (int i = 0; i < menu->popups[p].count; ++i)
-                if (menu->popups[p].items[i].text) used.insert(menu->popups[p].items[i].id);
+                if (menu->popups[p].items[i].text)
+                    used.insert(menu->popups[p].items[i].id);
     }
     EXPECT_EQ(defined, used);
 }

@@ -81,9 +81,14 @@ bool chronyd_start(chronyd_server *server, const char *bind_address)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    char *argv[] = {const_cast<char *>("chronyd"), const_cast<char *>("-x"), const_cast<char *>("-d"),
-                    const_cast<char *>("-u"),      const_cast<char *>("root"), const_cast<char *>("-f"),
-                    config,                        nullptr};
+    char *argv[] = {const_cast<char *>("chronyd"),
+                    const_cast<char *>("-x"),
+                    const_cast<char *>("-d"),
+                    const_cast<char *>("-u"),
+                    const_cast<char *>("root"),
+                    const_cast<char *>("-f"),
+                    config,
+                    nullptr};
     pid_t pid;
     const int rc = posix_spawnp(&pid, "chronyd", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

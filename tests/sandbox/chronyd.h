@@ -5,8 +5,8 @@
 #pragma once
 
 struct chronyd_server {
-    int pid;        // 0 when not running
-    char dir[64];   // its temporary folder
+    int pid;       // 0 when not running
+    char dir[64];  // its temporary folder
 };
 
 // Starts chronyd and waits until it answers with stratum 3. bind_address

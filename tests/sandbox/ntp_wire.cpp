@@ -53,7 +53,8 @@ int wire_query(const char *address, int timeout_ms, uint8_t *reply)
     uint8_t request[48] = {0xE3};
     wire_put_u64(request + 40, wire_ntp_now(0));
     int n = -1;
-    if (connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0 && send(fd, request, sizeof request, 0) == 48) {
+    if (connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0 &&
+        send(fd, request, sizeof request, 0) == 48) {
         pollfd p = {fd, POLLIN, 0};
         if (poll(&p, 1, timeout_ms) == 1)
             n = static_cast<int>(recv(fd, reply, 1024, 0));

@@ -71,7 +71,8 @@ struct reply_values {
 
 reply_values proper_values(const responder_config &c, int request_index)
 {
-    reply_values v = {c.leap, c.version, c.mode, c.stratum, c.refid, c.offset_s, c.fixed_transmit, c.zero_transmit};
+    reply_values v = {c.leap,  c.version,  c.mode,           c.stratum,
+                      c.refid, c.offset_s, c.fixed_transmit, c.zero_transmit};
     if (c.count_in_stratum)
         v.stratum = static_cast<uint8_t>(v.stratum + request_index);
     return v;
@@ -159,7 +160,8 @@ void run(responder *r)
         uint8_t request[1024];
         sockaddr_in from;
         socklen_t from_len = sizeof from;
-        const long n = recvfrom(r->fd, request, sizeof request, 0, reinterpret_cast<sockaddr *>(&from), &from_len);
+        const long n =
+            recvfrom(r->fd, request, sizeof request, 0, reinterpret_cast<sockaddr *>(&from), &from_len);
         if (n < 0)
             continue;
         uint8_t nonce[8];
@@ -177,16 +179,13 @@ void run(responder *r)
         uint8_t reply[1024];
         int len = 48;
         switch (c.behaviour) {
-        case RESPOND_SILENT:
-            continue;
+        case RESPOND_SILENT: continue;
         case RESPOND_LATE:
             if (!pause_ms(r, c.delay_ms))
                 return;
             build_reply(proper_values(c, index), nonce, reply);
             break;
-        case RESPOND_ANSWER:
-            build_reply(proper_values(c, index), nonce, reply);
-            break;
+        case RESPOND_ANSWER: build_reply(proper_values(c, index), nonce, reply); break;
         case RESPOND_SHORT:
             build_reply(proper_values(c, index), nonce, reply);
             len = c.reply_bytes < 48 ? c.reply_bytes : 48;
@@ -275,7 +274,8 @@ responder *responder_start(const responder_config *config)
     sa.sin_family = AF_INET;
     sa.sin_port = htons(123);
     if (r->fd < 0 || inet_pton(AF_INET, config->address, &sa.sin_addr) != 1 ||
-        bind(r->fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0 || pipe2(r->stop_pipe, O_CLOEXEC) != 0) {
+        bind(r->fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0 ||
+        pipe2(r->stop_pipe, O_CLOEXEC) != 0) {
         if (r->fd >= 0)
             close(r->fd);
         delete r;

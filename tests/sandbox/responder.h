@@ -8,14 +8,14 @@
 #include <cstdint>
 
 enum responder_behaviour {
-    RESPOND_ANSWER,           // a proper server reply
-    RESPOND_SILENT,           // reads requests and never answers
-    RESPOND_LATE,             // a proper reply, but only after delay_ms
-    RESPOND_SHORT,            // only the first reply_bytes bytes of a proper reply
-    RESPOND_GARBAGE,          // reply_bytes bytes of noise
-    RESPOND_WRONG_ORIGINATE,  // a proper reply whose originate is not the request's nonce
-    RESPOND_ECHO,             // the request sent back as it came
-    RESPOND_WRONG_THEN_RIGHT, // a forged reply (wrong originate), then after delay_ms the proper one
+    RESPOND_ANSWER,            // a proper server reply
+    RESPOND_SILENT,            // reads requests and never answers
+    RESPOND_LATE,              // a proper reply, but only after delay_ms
+    RESPOND_SHORT,             // only the first reply_bytes bytes of a proper reply
+    RESPOND_GARBAGE,           // reply_bytes bytes of noise
+    RESPOND_WRONG_ORIGINATE,   // a proper reply whose originate is not the request's nonce
+    RESPOND_ECHO,              // the request sent back as it came
+    RESPOND_WRONG_THEN_RIGHT,  // a forged reply (wrong originate), then after delay_ms the proper one
     // Forged replies from the server's address and port to every port of the
     // local port range at the requester's address, then after delay_ms the
     // proper reply.
@@ -35,16 +35,16 @@ struct responder_config {
     const char *address;  // a loopback address, or "0.0.0.0" to catch everything
     responder_behaviour behaviour;
     uint8_t stratum;
-    uint8_t version;      // version bits of the reply
-    uint8_t mode;         // mode bits of the reply; 4 (server) for a proper one
-    uint8_t leap;         // leap indicator of the reply, 0..3
-    uint32_t refid;       // first byte on the wire is the most significant
-    double offset_s;      // the server's clock minus the real clock
-    int delay_ms;         // RESPOND_LATE, RESPOND_WRONG_THEN_RIGHT, RESPOND_SPRAY, RESPOND_WRONG_STREAM
-    int reply_bytes;      // RESPOND_SHORT, RESPOND_GARBAGE
+    uint8_t version;  // version bits of the reply
+    uint8_t mode;     // mode bits of the reply; 4 (server) for a proper one
+    uint8_t leap;     // leap indicator of the reply, 0..3
+    uint32_t refid;   // first byte on the wire is the most significant
+    double offset_s;  // the server's clock minus the real clock
+    int delay_ms;     // RESPOND_LATE, RESPOND_WRONG_THEN_RIGHT, RESPOND_SPRAY, RESPOND_WRONG_STREAM
+    int reply_bytes;  // RESPOND_SHORT, RESPOND_GARBAGE
     // When non-zero, the transmit timestamp of every reply, whatever the clock.
     uint64_t fixed_transmit;
-    bool zero_transmit;   // every reply's transmit timestamp is zero
+    bool zero_transmit;  // every reply's transmit timestamp is zero
     // The reply to the n-th request (counted from 0) carries stratum + n, so
     // a test can tell which request a reply belonged to.
     bool count_in_stratum;
@@ -69,4 +69,3 @@ enum { RESPONDER_NONCES_KEPT = 1024 };
 int responder_nonces(responder *r, uint64_t *nonces, int max);
 // Forged datagrams sent so far.
 long responder_forged(responder *r);
-

@@ -79,5 +79,6 @@ bool sandbox_set_local_port_range(int first, int last)
     fprintf(f, "%d %d\n", first, last);
     const bool written = fclose(f) == 0;
     int now_first = 0, now_last = 0;
-    return written && sandbox_local_port_range(&now_first, &now_last) && now_first == first && now_last == last;
+    return written && sandbox_local_port_range(&now_first, &now_last) && now_first == first &&
+           now_last == last;
 }

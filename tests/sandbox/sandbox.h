@@ -22,6 +22,7 @@ bool sandbox_local_port_range(int *first, int *last);
 bool sandbox_set_local_port_range(int first, int last);
 
 // Names of in-sandbox's hosts file.
-#define SANDBOX_NTP_A "ntp-a.test"          // 127.0.0.5
-#define SANDBOX_NTP_B "ntp-b.test"          // 127.0.0.6
-#define SANDBOX_LONG_HOST_NAME "tikora-sandbox-host-name-of-sixty-four-characters-for-long-names"  // 127.0.0.9
+#define SANDBOX_NTP_A "ntp-a.test"  // 127.0.0.5
+#define SANDBOX_NTP_B "ntp-b.test"  // 127.0.0.6
+#define SANDBOX_LONG_HOST_NAME                                                                               \
+    "tikora-sandbox-host-name-of-sixty-four-characters-for-long-names"  // 127.0.0.9

@@ -43,7 +43,8 @@ const step_case stepCases[] = {
 
 class StepTable : public ::testing::TestWithParam<step_case> {};
 
-TEST_P(StepTable, StepsInPlace) {
+TEST_P(StepTable, StepsInPlace)
+{
     const step_case &c = GetParam();
     char text[SEARCH_ADDRESS_SIZE + 40];
     snprintf(text, sizeof text, "%s", c.start);
@@ -57,7 +58,8 @@ TEST_P(StepTable, StepsInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StepTable, ::testing::ValuesIn(stepCases));
 
-TEST(AddressStep, TheLongestTextAStepCanWriteFitsTheBuffer) {
+TEST(AddressStep, TheLongestTextAStepCanWriteFitsTheBuffer)
+{
     char text[SEARCH_ADDRESS_SIZE] = "-999.-999.-999.-998";
     ASSERT_EQ(strlen(text), static_cast<size_t>(SEARCH_ADDRESS_SIZE - 1));
     EXPECT_EQ(stepAddress(text, +1), 0);
@@ -67,7 +69,8 @@ TEST(AddressStep, TheLongestTextAStepCanWriteFitsTheBuffer) {
     EXPECT_STREQ(all, "0.0.0.0");
 }
 
-TEST(AddressStep, ParseReadsFourNumbers) {
+TEST(AddressStep, ParseReadsFourNumbers)
+{
     int o[4] = {-1, -1, -1, -1};
     EXPECT_EQ(parseOctets("192.0.2.300", o), 0);
     EXPECT_EQ(o[0], 192);
@@ -79,7 +82,8 @@ TEST(AddressStep, ParseReadsFourNumbers) {
     EXPECT_EQ(o[0] + o[1] + o[2] + o[3], 0);
 }
 
-TEST(AddressStep, FormatIsBounded) {
+TEST(AddressStep, FormatIsBounded)
+{
     const int o[4] = {192, 0, 2, 15};
     char small[8];
     EXPECT_STREQ(formatOctets(o, small, sizeof small), "192.0.2");
@@ -87,7 +91,8 @@ TEST(AddressStep, FormatIsBounded) {
     EXPECT_STREQ(formatOctets(o, text, sizeof text), "192.0.2.15");
 }
 
-TEST(AddressStep, PadSpaces) {
+TEST(AddressStep, PadSpaces)
+{
     EXPECT_STREQ(padSpaces(0), "");
     EXPECT_STREQ(padSpaces(6), "      ");
     EXPECT_EQ(strlen(padSpaces(20)), 20u);

@@ -18,7 +18,8 @@ const size_case sizeCases[] = {
     {7, 16, 640, 480, {1, 168 + 213, 320 + 160}},
 };
 
-TEST(SearchLayout, WindowSize) {
+TEST(SearchLayout, WindowSize)
+{
     for (const size_case &c : sizeCases) {
         const search_window_size size = searchWindowSize(c.W, c.H, c.defaultWidth, c.defaultHeight);
         EXPECT_EQ(size.resize, c.size.resize) << c.defaultWidth;
@@ -27,14 +28,16 @@ TEST(SearchLayout, WindowSize) {
     }
 }
 
-void expectBox(const layout_box &box, int x, int y, int width, int height) {
+void expectBox(const layout_box &box, int x, int y, int width, int height)
+{
     EXPECT_EQ(box.x, x);
     EXPECT_EQ(box.y, y);
     EXPECT_EQ(box.width, width);
     EXPECT_EQ(box.height, height);
 }
 
-TEST(SearchLayout, PositionsFollowTheMetricsAndTheOuterSize) {
+TEST(SearchLayout, PositionsFollowTheMetricsAndTheOuterSize)
+{
     // W 9 and H 20: t = 6, w2 = 4.
     const search_layout l = computeSearchLayout(9, 20, 500, 600);
     EXPECT_EQ(l.t, 6);

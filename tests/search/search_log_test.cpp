@@ -13,7 +13,8 @@
 
 namespace {
 
-hl_entry answerSummary(int resp, double shift) {
+hl_entry answerSummary(int resp, double shift)
+{
     hl_entry e{};
     e.resp = resp;
     e.shift = shift;
@@ -42,7 +43,8 @@ const results_case resultsCases[] = {
 
 class ResultsLine : public ::testing::TestWithParam<results_case> {};
 
-TEST_P(ResultsLine, Layout) {
+TEST_P(ResultsLine, Layout)
+{
     const results_case &c = GetParam();
     const hl_entry summary = answerSummary(c.resp, c.shift);
     char line[512];
@@ -53,7 +55,8 @@ TEST_P(ResultsLine, Layout) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResultsLine, ::testing::ValuesIn(resultsCases));
 
-TEST(ResultsLine, IsCutToItsBuffer) {
+TEST(ResultsLine, IsCutToItsBuffer)
+{
     const hl_entry summary = answerSummary(23, -0.012);
     std::string name(255, 'n');
     char line[64];
@@ -62,7 +65,8 @@ TEST(ResultsLine, IsCutToItsBuffer) {
     EXPECT_EQ(strlen(line), 63u);
 }
 
-TEST(LogLine, HostFileLayoutOfTheExample) {
+TEST(LogLine, HostFileLayoutOfTheExample)
+{
     hl_entry summary = answerSummary(23, -0.012);
     char name[] = "192.0.2.15";
     summary.name = name;
@@ -82,12 +86,13 @@ const elapsed_case elapsedCases[] = {
     {1500, "00:00:01.5 "},
     {(1 * 3600 + 2 * 60 + 3) * 1000LL + 456, "01:02:03.4 "},
     {25 * 3600 * 1000LL, "01:00:00.0 "},  // whole days are not shown
-    {-5000, "00:00:00.0 "},              // the clock was set back meanwhile
+    {-5000, "00:00:00.0 "},               // the clock was set back meanwhile
 };
 
 class ElapsedText : public ::testing::TestWithParam<elapsed_case> {};
 
-TEST_P(ElapsedText, Format) {
+TEST_P(ElapsedText, Format)
+{
     const uint64_t start = 133000000000000000ULL;
     const uint64_t now = static_cast<uint64_t>(static_cast<int64_t>(start) + GetParam().elapsed_ms * 10000);
     char text[32];
@@ -100,21 +105,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElapsedText, ::testing::ValuesIn(elapsedCases));
 class SearchLog : public ::testing::Test {
 protected:
     work_folder folder;
-    void SetUp() override {
+    void SetUp() override
+    {
         folder.enter("search");
         searchLogStart("192.0.2.10");
     }
     void TearDown() override { folder.leave(); }
 };
 
-TEST_F(SearchLog, NamedAfterTheStartAddress) {
+TEST_F(SearchLog, NamedAfterTheStartAddress)
+{
     EXPECT_STREQ(searchLogName, "192.0.2.10.txt");
     std::string longStart(400, '7');
     searchLogStart(longStart.c_str());
     EXPECT_EQ(strlen(searchLogName), static_cast<size_t>(SEARCH_LOG_NAME_SIZE - 1));
 }
 
-TEST_F(SearchLog, OpenTestCreatesTheFileAndReportsAFolder) {
+TEST_F(SearchLog, OpenTestCreatesTheFileAndReportsAFolder)
+{
     EXPECT_EQ(searchLogOpenTest(), 0);
     struct stat st;
     EXPECT_EQ(stat("192.0.2.10.txt", &st), 0);
@@ -125,13 +133,15 @@ TEST_F(SearchLog, OpenTestCreatesTheFileAndReportsAFolder) {
     EXPECT_EQ(appendLogLine("dropped"), -1);
 }
 
-TEST_F(SearchLog, AppendsOneLineWithItsBreak) {
+TEST_F(SearchLog, AppendsOneLineWithItsBreak)
+{
     EXPECT_EQ(appendLogLine("first 0 192.0.2.11"), 0);
     EXPECT_EQ(appendLogLine("second 0 192.0.2.12"), 0);
     EXPECT_EQ(fileText("192.0.2.10.txt"), "first 0 192.0.2.11\nsecond 0 192.0.2.12\n");
 }
 
-TEST_F(SearchLog, OverwriteDeletesTheOldFileBeforeTheNameChanges) {
+TEST_F(SearchLog, OverwriteDeletesTheOldFileBeforeTheNameChanges)
+{
     writeFile("chosen.txt", "old line\n");
     searchLogSetName("chosen.txt", 1);
     EXPECT_STREQ(searchLogName, "chosen.txt");
@@ -144,7 +154,8 @@ TEST_F(SearchLog, OverwriteDeletesTheOldFileBeforeTheNameChanges) {
     EXPECT_EQ(fileText("chosen.txt"), "new line\nmore\n");
 }
 
-TEST_F(SearchLog, NothingIsWrittenOnceSealed) {
+TEST_F(SearchLog, NothingIsWrittenOnceSealed)
+{
     EXPECT_EQ(appendLogLine("before"), 0);
     searchLogSeal();
     EXPECT_EQ(appendLogLine("after"), -1);
@@ -153,18 +164,21 @@ TEST_F(SearchLog, NothingIsWrittenOnceSealed) {
     EXPECT_EQ(appendLogLine("again"), 0);
 }
 
-TEST_F(SearchLog, LinesFromManyThreadsStayWhole) {
+TEST_F(SearchLog, LinesFromManyThreadsStayWhole)
+{
     std::vector<std::thread> writers;
     for (int w = 0; w < 4; w++) {
         writers.emplace_back([w] {
             char line[600];
             for (int i = 0; i < 200; i++) {
-                snprintf(line, sizeof line, "%d-%03d %s", w, i, std::string(500, static_cast<char>('a' + w)).c_str());
+                snprintf(line, sizeof line, "%d-%03d %s", w, i,
+                         std::string(500, static_cast<char>('a' + w)).c_str());
                 appendLogLine(line);
             }
         });
     }
-    for (std::thread &t : writers) t.join();
+    for (std::thread &t : writers)
+        t.join();
     const std::vector<std::string> lines = fileLines("192.0.2.10.txt");
     ASSERT_EQ(lines.size(), 800u);
     for (const std::string &line : lines) {

@@ -40,7 +40,8 @@ std::condition_variable holdChanged;
 std::string holdAt;
 bool holding = false;
 
-int loopbackOnlyExchange(const char *address, ntp_result *result, int timeout_ms) {
+int loopbackOnlyExchange(const char *address, ntp_result *result, int timeout_ms)
+{
     {
         std::unique_lock<std::mutex> guard(holdLock);
         if (!holdAt.empty() && holdAt == address) {
@@ -61,33 +62,40 @@ int loopbackOnlyExchange(const char *address, ntp_result *result, int timeout_ms
     return ntproto(address, result, timeout_ms);
 }
 
-void holdAtAddress(const char *address) {
+void holdAtAddress(const char *address)
+{
     std::lock_guard<std::mutex> guard(holdLock);
     holdAt = address;
 }
-bool isHolding() {
+bool isHolding()
+{
     std::lock_guard<std::mutex> guard(holdLock);
     return holding;
 }
-void letGo() {
+void letGo()
+{
     std::lock_guard<std::mutex> guard(holdLock);
     holdAt.clear();
     holdChanged.notify_all();
 }
 
-const char *loopbackOnlyErrorText(void) {
+const char *loopbackOnlyErrorText(void)
+{
     return lastRefused ? "refused outside loopback" : ntproto_error_text();
 }
 
 // Fields of a log line: name, resolve error, address, resp, shift, vn,
 // stratum, code.
-std::vector<std::string> fields(const std::string &line) {
+std::vector<std::string> fields(const std::string &line)
+{
     std::vector<std::string> out;
     size_t start = 0;
     while (start <= line.size()) {
         size_t end = line.find(' ', start);
-        if (end == std::string::npos) end = line.size();
-        if (end > start) out.push_back(line.substr(start, end - start));
+        if (end == std::string::npos)
+            end = line.size();
+        if (end > start)
+            out.push_back(line.substr(start, end - start));
         start = end + 1;
     }
     return out;
@@ -99,19 +107,22 @@ class SearchNet : public SearchWindowFixture {
 protected:
     static chronyd_server server;
 
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         ASSERT_TRUE(in_sandbox);
         ASSERT_TRUE(chronyd_start(&server, nullptr));
     }
     static void TearDownTestSuite() { chronyd_stop(&server); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         SearchWindowFixture::SetUp();
         searchHooks.exchange = loopbackOnlyExchange;
         searchHooks.error_text = loopbackOnlyErrorText;
         outsideAsked = 0;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         letGo();
         SearchWindowFixture::TearDown();
         EXPECT_EQ(outsideAsked.load(), 0);
@@ -122,7 +133,8 @@ chronyd_server SearchNet::server;
 
 // First, while this process has no other threads: a child process runs the
 // real loop, is closed mid-search and ends at once, as the program does.
-TEST_F(SearchNet, EveryLineEndsInALineBreakAfterACloseMidSearch) {
+TEST_F(SearchNet, EveryLineEndsInALineBreakAfterACloseMidSearch)
+{
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -134,10 +146,12 @@ TEST_F(SearchNet, EveryLineEndsInALineBreakAfterACloseMidSearch) {
             while (stat("127.0.0.1.txt", &st) != 0) {
                 found = headless_find_window(SEARCH_WINDOW_CLASS);
                 HWND start = found != nullptr ? ui_child_by_id(found, SEARCH_ID_START_UP) : nullptr;
-                if (start != nullptr) headless_click(start);
+                if (start != nullptr)
+                    headless_click(start);
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
-            while (lineCount("127.0.0.1.txt") < 20) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (lineCount("127.0.0.1.txt") < 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             headless_close(found);
         }).detach();
         exit(openSearchWindow(GetModuleHandleA(nullptr), "127.0.0.1"));
@@ -146,7 +160,8 @@ TEST_F(SearchNet, EveryLineEndsInALineBreakAfterACloseMidSearch) {
     bool ended = false;
     for (int i = 0; i < 20000 && !ended; i++) {
         ended = waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!ended) {
         kill(pid, SIGKILL);
@@ -166,7 +181,8 @@ TEST_F(SearchNet, EveryLineEndsInALineBreakAfterACloseMidSearch) {
     }
 }
 
-TEST_F(SearchNet, UpFromLoopbackLogsTheNextAddressFirst) {
+TEST_F(SearchNet, UpFromLoopbackLogsTheNextAddressFirst)
+{
     ASSERT_NE(open("127.0.0.1"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
     ASSERT_TRUE(pumpUntil([] { return lineCount("127.0.0.1.txt") >= 1; }));
@@ -177,12 +193,13 @@ TEST_F(SearchNet, UpFromLoopbackLogsTheNextAddressFirst) {
     EXPECT_EQ(f[0], "127.0.0.2");  // no name in the hosts file: the address stands for it
     EXPECT_EQ(f[1], "0");
     EXPECT_EQ(f[2], "127.0.0.2");
-    EXPECT_EQ(f[5], "3");   // version of chronyd's reply to a version 3 request
-    EXPECT_EQ(f[6], "3");   // local stratum 3
+    EXPECT_EQ(f[5], "3");  // version of chronyd's reply to a version 3 request
+    EXPECT_EQ(f[6], "3");  // local stratum 3
     EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)).substr(0, 17), "127.0.0.2        ");
 }
 
-TEST_F(SearchNet, DownFromFiveLogsFourThreeTwoOneAndThenStops) {
+TEST_F(SearchNet, DownFromFiveLogsFourThreeTwoOneAndThenStops)
+{
     holdAtAddress("127.0.0.0");
     ASSERT_NE(open("127.0.0.5"), nullptr);
     headless_click(child(SEARCH_ID_START_DOWN));
@@ -193,11 +210,13 @@ TEST_F(SearchNet, DownFromFiveLogsFourThreeTwoOneAndThenStops) {
     const std::vector<std::string> lines = fileLines("127.0.0.5.txt");
     ASSERT_EQ(lines.size(), 4u);
     const char *expected[] = {"127.0.0.4", "127.0.0.3", "127.0.0.2", "127.0.0.1"};
-    for (int i = 0; i < 4; i++) EXPECT_EQ(fields(lines[i])[2], expected[i]);
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(fields(lines[i])[2], expected[i]);
     EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "127.0.0.0");
 }
 
-TEST_F(SearchNet, NamesOfTheHostsFileGoToTheFirstField) {
+TEST_F(SearchNet, NamesOfTheHostsFileGoToTheFirstField)
+{
     ASSERT_NE(open("127.0.0.5"), nullptr);
     EXPECT_TRUE(pumpUntil([this] { return textOf(child(SEARCH_ID_HOST_LABEL)) == SANDBOX_NTP_A; }));
     headless_click(child(SEARCH_ID_START_UP));
@@ -211,7 +230,8 @@ TEST_F(SearchNet, NamesOfTheHostsFileGoToTheFirstField) {
     EXPECT_NE(results.find(" ntp-b.test\n"), std::string::npos) << results;
 }
 
-TEST_F(SearchNet, AfterStopTheLogStopsGrowing) {
+TEST_F(SearchNet, AfterStopTheLogStopsGrowing)
+{
     ASSERT_NE(open("127.0.0.1"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
     ASSERT_TRUE(pumpUntil([] { return lineCount("127.0.0.1.txt") >= 5; }));
@@ -221,7 +241,8 @@ TEST_F(SearchNet, AfterStopTheLogStopsGrowing) {
     EXPECT_EQ(fileText("127.0.0.1.txt"), before);
 }
 
-TEST_F(SearchNet, ALogThatCannotBeWrittenIsReportedAndTheSearchGoesOn) {
+TEST_F(SearchNet, ALogThatCannotBeWrittenIsReportedAndTheSearchGoesOn)
+{
     ASSERT_EQ(mkdir("127.0.0.1.txt", 0755), 0);
     ASSERT_NE(open("127.0.0.1"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));

@@ -45,12 +45,14 @@ struct fake_exchange_state {
     char error_text[NTPROTO_ERROR_TEXT_SIZE] = "unknown";
 };
 
-inline fake_exchange_state &fake() {
+inline fake_exchange_state &fake()
+{
     static fake_exchange_state *state = new fake_exchange_state;
     return *state;
 }
 
-inline void fake_reset() {
+inline void fake_reset()
+{
     fake_exchange_state &f = fake();
     std::lock_guard<std::mutex> guard(f.lock);
     f.answering.clear();
@@ -66,13 +68,15 @@ inline void fake_reset() {
     snprintf(f.error_text, sizeof f.error_text, "unknown");
 }
 
-inline int fake_exchange(const char *address, ntp_result *result, int timeout_ms) {
+inline int fake_exchange(const char *address, ntp_result *result, int timeout_ms)
+{
     fake_exchange_state &f = fake();
     std::unique_lock<std::mutex> guard(f.lock);
     f.asked.push_back(address);
     f.timeouts.push_back(timeout_ms);
     f.active++;
-    if (f.active > f.max_active) f.max_active = f.active;
+    if (f.active > f.max_active)
+        f.max_active = f.active;
     if (f.block_at.count(address) != 0) {
         f.blocked_on = address;
         const int seen = f.releases;
@@ -84,7 +88,8 @@ inline int fake_exchange(const char *address, ntp_result *result, int timeout_ms
     const bool answers = f.answering.count(address) != 0;
     const int answer_ms = f.answer_ms;
     guard.unlock();
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    if (delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     guard.lock();
     f.active--;
     f.changed.notify_all();
@@ -107,7 +112,8 @@ inline int fake_exchange(const char *address, ntp_result *result, int timeout_ms
 inline const char *fake_error_text(void) { return fake().error_text; }
 
 // The address itself stands for the name, as when a reverse look-up fails.
-inline char *fake_reverse_name(const char *address, char *name, size_t size) {
+inline char *fake_reverse_name(const char *address, char *name, size_t size)
+{
     snprintf(name, size, "%s", address);
     return name;
 }
@@ -117,33 +123,39 @@ struct label_request {
     std::string text;
     HWND target;
 };
-inline std::vector<label_request> &label_requests() {
+inline std::vector<label_request> &label_requests()
+{
     static std::vector<label_request> *requests = new std::vector<label_request>;
     return *requests;
 }
-inline int fake_label_lookup(const char *text, HWND window) {
+inline int fake_label_lookup(const char *text, HWND window)
+{
     label_requests().push_back(label_request{text, window});
     return 0;
 }
 
-inline void fake_release() {
+inline void fake_release()
+{
     fake_exchange_state &f = fake();
     std::lock_guard<std::mutex> guard(f.lock);
     f.releases++;
     f.changed.notify_all();
 }
 
-inline std::string fake_blocked_on() {
+inline std::string fake_blocked_on()
+{
     std::lock_guard<std::mutex> guard(fake().lock);
     return fake().blocked_on;
 }
 
-inline std::vector<std::string> fake_asked() {
+inline std::vector<std::string> fake_asked()
+{
     std::lock_guard<std::mutex> guard(fake().lock);
     return fake().asked;
 }
 
-inline void use_fake_hooks() {
+inline void use_fake_hooks()
+{
     fake_reset();
     label_requests().clear();
     searchHooks = search_hooks{fake_exchange, fake_error_text, fake_reverse_name, fake_label_lookup};

@@ -19,7 +19,8 @@ protected:
     work_folder folder;
     HWND window = nullptr;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         headless_reset();
         window_fonts_reset();
         searchHooks = searchDefaultHooks();
@@ -27,7 +28,8 @@ protected:
         folder.enter("search");
     }
     // A test whose exchange can hold a search thread lets it go first.
-    void TearDown() override {
+    void TearDown() override
+    {
         if (searchWin.window != nullptr && searchWin.searchState != 0)
             headless_click(ui_child_by_id(searchWin.window, SEARCH_ID_STOP));
         EXPECT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }, 20000));
@@ -36,23 +38,27 @@ protected:
         folder.leave();
     }
 
-    HWND open(const char *start) {
+    HWND open(const char *start)
+    {
         window = searchWindowCreate(GetModuleHandleA(nullptr), start);
         headless_pump();
         return window;
     }
     HWND child(int id) { return ui_child_by_id(window, id); }
-    void click(int id) {
+    void click(int id)
+    {
         headless_click(child(id));
         headless_pump();
     }
     // The user types a timeout into the box and applies it.
-    void setTimeout(int ms) {
+    void setTimeout(int ms)
+    {
         ASSERT_TRUE(headless_set_user_text(child(SEARCH_ID_TIMEOUT_BOX), std::to_string(ms).c_str()));
         click(SEARCH_ID_TIMEOUT_BUTTON);
         ASSERT_EQ(searchTimeoutMs.load(), ms);
     }
-    void stopAndWait() {
+    void stopAndWait()
+    {
         headless_click(child(SEARCH_ID_STOP));
         ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
     }

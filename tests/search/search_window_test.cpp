@@ -24,14 +24,16 @@ constexpr uint64_t START_TIME = 133485408000000000ULL;
 
 class SearchWindow : public SearchWindowFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SearchWindowFixture::SetUp();
         clock_fake_install(START_TIME, 100000);
         use_fake_hooks();
     }
 
     // A search thread held at an address is let go before the stop.
-    void TearDown() override {
+    void TearDown() override
+    {
         {
             std::lock_guard<std::mutex> guard(fake().lock);
             fake().block_at.clear();
@@ -41,19 +43,23 @@ protected:
         clock_fake_remove();
     }
 
-    void blockAt(const char *address) {
+    void blockAt(const char *address)
+    {
         std::lock_guard<std::mutex> guard(fake().lock);
         fake().block_at.insert(address);
     }
-    void answer(const char *address) {
+    void answer(const char *address)
+    {
         std::lock_guard<std::mutex> guard(fake().lock);
         fake().answering.insert(address);
     }
-    bool waitBlockedOn(const char *address) {
+    bool waitBlockedOn(const char *address)
+    {
         return pumpUntil([address] { return fake_blocked_on() == address; });
     }
     // Exactly one message box was shown, as given.
-    void expectOneBox(const char *text, const char *caption, HWND owner) {
+    void expectOneBox(const char *text, const char *caption, HWND owner)
+    {
         ASSERT_EQ(headless_box_count(), 1);
         headless_box box;
         ASSERT_TRUE(headless_box_at(0, &box));
@@ -62,14 +68,16 @@ protected:
         EXPECT_EQ(box.owner, owner);
     }
     // Lets the blocked exchange go on and waits until it has moved on.
-    void releaseFrom(const char *address) {
+    void releaseFrom(const char *address)
+    {
         fake_release();
         EXPECT_TRUE(pumpUntil([address] { return fake_blocked_on() != address; }));
     }
 };
 
 // The latest text drawn on the search window at exactly (x, y).
-bool textAt(HWND window, int x, int y, headless_op *found) {
+bool textAt(HWND window, int x, int y, headless_op *found)
+{
     bool any = false;
     for (const headless_op &op : opsOn(window)) {
         if ((op.kind == HEADLESS_TEXT_OUT || op.kind == HEADLESS_DRAW_TEXT) && op.x == x && op.y == y) {
@@ -88,19 +96,15 @@ struct layout_case {
 };
 
 const layout_case layoutCases[] = {
-    {SEARCH_ID_TIMEOUT_BUTTON, {140, 8, 196, 29}},
-    {SEARCH_ID_TIMEOUT_BOX, {203, 8, 238, 24}},
-    {SEARCH_ID_START_ADDRESS, {76, 29, 188, 50}},
-    {SEARCH_ID_HOST_LABEL, {76, 50, 420, 71}},
-    {SEARCH_ID_START_UP, {10, 124, 87, 145}},
-    {SEARCH_ID_START_DOWN, {101, 124, 143, 145}},
-    {SEARCH_ID_STOP, {318, 124, 360, 145}},
-    {SEARCH_ID_CURRENT_ADDRESS, {10, 156, 129, 177}},
-    {SEARCH_ID_RESULTS, {10, 246, 420, 472}},
-    {SEARCH_ID_PACKET, {10, 193, 420, 214}},
+    {SEARCH_ID_TIMEOUT_BUTTON, {140, 8, 196, 29}}, {SEARCH_ID_TIMEOUT_BOX, {203, 8, 238, 24}},
+    {SEARCH_ID_START_ADDRESS, {76, 29, 188, 50}},  {SEARCH_ID_HOST_LABEL, {76, 50, 420, 71}},
+    {SEARCH_ID_START_UP, {10, 124, 87, 145}},      {SEARCH_ID_START_DOWN, {101, 124, 143, 145}},
+    {SEARCH_ID_STOP, {318, 124, 360, 145}},        {SEARCH_ID_CURRENT_ADDRESS, {10, 156, 129, 177}},
+    {SEARCH_ID_RESULTS, {10, 246, 420, 472}},      {SEARCH_ID_PACKET, {10, 193, 420, 214}},
 };
 
-TEST_F(SearchWindow, LayoutFromTheTextMetrics) {
+TEST_F(SearchWindow, LayoutFromTheTextMetrics)
+{
     ASSERT_NE(open("192.0.2.10"), nullptr);
     RECT outer;
     ASSERT_TRUE(GetWindowRect(window, &outer));
@@ -125,7 +129,8 @@ TEST_F(SearchWindow, LayoutFromTheTextMetrics) {
     EXPECT_EQ(info.rect.bottom, 472);
 }
 
-TEST_F(SearchWindow, ANarrowDefaultWindowKeepsItsSize) {
+TEST_F(SearchWindow, ANarrowDefaultWindowKeepsItsSize)
+{
     headless_set_default_rect(30, 40, 160, 400);
     ASSERT_NE(open("192.0.2.10"), nullptr);
     RECT outer;
@@ -134,7 +139,8 @@ TEST_F(SearchWindow, ANarrowDefaultWindowKeepsItsSize) {
     EXPECT_EQ(outer.right - outer.left, 160);
 }
 
-TEST_F(SearchWindow, OpeningShowsTheStartAddressEverywhere) {
+TEST_F(SearchWindow, OpeningShowsTheStartAddressEverywhere)
+{
     ASSERT_NE(open("192.0.2.10"), nullptr);
     EXPECT_EQ(textOf(window), "SearchServers");
     EXPECT_EQ(textOf(child(SEARCH_ID_START_ADDRESS)), "192.0.2.10");
@@ -180,7 +186,8 @@ const painted_case paintedCases[] = {
     {209, 230, "st", RGB(30, 200, 255)},
 };
 
-TEST_F(SearchWindow, PaintedTexts) {
+TEST_F(SearchWindow, PaintedTexts)
+{
     ASSERT_NE(open("192.0.2.10"), nullptr);
     for (const painted_case &c : paintedCases) {
         headless_op op;
@@ -192,7 +199,8 @@ TEST_F(SearchWindow, PaintedTexts) {
     }
 }
 
-TEST_F(SearchWindow, OneIteration) {
+TEST_F(SearchWindow, OneIteration)
+{
     answer("192.0.2.15");
     blockAt("192.0.2.17");
     ASSERT_NE(open("192.0.2.14"), nullptr);
@@ -208,17 +216,20 @@ TEST_F(SearchWindow, OneIteration) {
     EXPECT_EQ(lines[0], "192.0.2.15 0 192.0.2.15 23       -0.012 3 2 192.0.2.9");
     EXPECT_EQ(fake_asked(), (std::vector<std::string>{"192.0.2.15", "192.0.2.16", "192.0.2.17"}));
     std::lock_guard<std::mutex> guard(fake().lock);
-    for (int timeout : fake().timeouts) EXPECT_EQ(timeout, 300);
+    for (int timeout : fake().timeouts)
+        EXPECT_EQ(timeout, 300);
 }
 
 // A reverse look-up that finds a name longer than any host name may be.
-char *longReverseName(const char *, char *name, size_t size) {
+char *longReverseName(const char *, char *name, size_t size)
+{
     const std::string found(300, 'n');
     snprintf(name, size, "%s", found.c_str());
     return name;
 }
 
-TEST_F(SearchWindow, AResolvedNameIsCutTo255Characters) {
+TEST_F(SearchWindow, AResolvedNameIsCutTo255Characters)
+{
     searchHooks.reverse_name = longReverseName;
     answer("192.0.2.15");
     blockAt("192.0.2.16");
@@ -232,7 +243,8 @@ TEST_F(SearchWindow, AResolvedNameIsCutTo255Characters) {
     EXPECT_EQ(lines[0].substr(0, 256), std::string(255, 'n') + " ");
 }
 
-TEST_F(SearchWindow, DownwardsAndTheAnswerLineGoesToTheEnd) {
+TEST_F(SearchWindow, DownwardsAndTheAnswerLineGoesToTheEnd)
+{
     answer("192.0.3.0");
     answer("192.0.2.255");
     blockAt("192.0.2.254");
@@ -240,9 +252,8 @@ TEST_F(SearchWindow, DownwardsAndTheAnswerLineGoesToTheEnd) {
     headless_click(child(SEARCH_ID_START_DOWN));
     EXPECT_EQ(searchWin.searchState, 2);
     ASSERT_TRUE(waitBlockedOn("192.0.2.254"));
-    EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)),
-              "192.0.3.0        23 -12ms  3 2 192.0.3.0\n"
-              "192.0.2.255      23 -12ms  3 2 192.0.2.255\n");
+    EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)), "192.0.3.0        23 -12ms  3 2 192.0.3.0\n"
+                                                "192.0.2.255      23 -12ms  3 2 192.0.2.255\n");
     const std::vector<std::string> lines = fileLines("192.0.3.1.txt");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(0, 24), "192.0.2.255 0 192.0.2.25");
@@ -261,7 +272,8 @@ const end_case endCases[] = {
 
 class SearchEnd : public SearchWindow, public ::testing::WithParamInterface<end_case> {};
 
-TEST_P(SearchEnd, TheEndOfTheAddressSpaceEndsTheSearchAsStopDoes) {
+TEST_P(SearchEnd, TheEndOfTheAddressSpaceEndsTheSearchAsStopDoes)
+{
     const end_case &c = GetParam();
     ASSERT_NE(open(c.start), nullptr);
     headless_click(child(c.button));
@@ -285,7 +297,8 @@ TEST_P(SearchEnd, TheEndOfTheAddressSpaceEndsTheSearchAsStopDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchEnd, ::testing::ValuesIn(endCases));
 
-TEST_F(SearchWindow, AStartTextThatIsNoAddressQueriesNothing) {
+TEST_F(SearchWindow, AStartTextThatIsNoAddressQueriesNothing)
+{
     // The address control only ever holds an address; the engine is handed
     // other texts directly.
     ASSERT_NE(open("192.0.2.14"), nullptr);
@@ -299,7 +312,8 @@ TEST_F(SearchWindow, AStartTextThatIsNoAddressQueriesNothing) {
     EXPECT_TRUE(fake_asked().empty());
 }
 
-TEST_F(SearchWindow, StartThenStopAtOnceStops) {
+TEST_F(SearchWindow, StartThenStopAtOnceStops)
+{
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
     headless_click(child(SEARCH_ID_STOP));
@@ -308,7 +322,8 @@ TEST_F(SearchWindow, StartThenStopAtOnceStops) {
     EXPECT_LE(fake_asked().size(), 1u);
 }
 
-TEST_F(SearchWindow, StopThenStartNeverRunsTwoExchangesAtOnce) {
+TEST_F(SearchWindow, StopThenStartNeverRunsTwoExchangesAtOnce)
+{
     {
         std::lock_guard<std::mutex> guard(fake().lock);
         fake().delay_ms = 20;
@@ -331,12 +346,15 @@ TEST_F(SearchWindow, StopThenStartNeverRunsTwoExchangesAtOnce) {
     EXPECT_EQ(fake().max_active, 1);
     // Once the downward search has begun, the upward one asks nothing more.
     size_t firstDown = 0;
-    while (firstDown < asked.size() && asked[firstDown] != "192.0.2.99") firstDown++;
+    while (firstDown < asked.size() && asked[firstDown] != "192.0.2.99")
+        firstDown++;
     ASSERT_LT(firstDown, asked.size());
-    for (size_t i = firstDown; i < asked.size(); i++) EXPECT_LT(atoi(asked[i].c_str() + 8), 100) << asked[i];
+    for (size_t i = firstDown; i < asked.size(); i++)
+        EXPECT_LT(atoi(asked[i].c_str() + 8), 100) << asked[i];
 }
 
-TEST_F(SearchWindow, ManyQuickRestartsEachStopAndNeverOverlap) {
+TEST_F(SearchWindow, ManyQuickRestartsEachStopAndNeverOverlap)
+{
     {
         std::lock_guard<std::mutex> guard(fake().lock);
         fake().delay_ms = 2;
@@ -348,7 +366,8 @@ TEST_F(SearchWindow, ManyQuickRestartsEachStopAndNeverOverlap) {
             const size_t before = fake_asked().size();
             ASSERT_TRUE(pumpUntil([before] { return fake_asked().size() > before; }));
         }
-        for (int p = 0; p < i % 4; p++) headless_pump();
+        for (int p = 0; p < i % 4; p++)
+            headless_pump();
         headless_click(child(SEARCH_ID_STOP));
     }
     ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
@@ -356,7 +375,8 @@ TEST_F(SearchWindow, ManyQuickRestartsEachStopAndNeverOverlap) {
     EXPECT_EQ(fake().max_active, 1);
 }
 
-TEST_F(SearchWindow, StopWhileAQueryWaitsLetsItFinishAndShowItsAnswer) {
+TEST_F(SearchWindow, StopWhileAQueryWaitsLetsItFinishAndShowItsAnswer)
+{
     answer("192.0.2.15");
     blockAt("192.0.2.15");
     ASSERT_NE(open("192.0.2.14"), nullptr);
@@ -386,13 +406,14 @@ const repaint_case repaintCases[] = {
 
 class SearchRepaint : public SearchWindow, public ::testing::WithParamInterface<repaint_case> {};
 
-TEST_P(SearchRepaint, CrossingABorderRepaintsTheWindow) {
+TEST_P(SearchRepaint, CrossingABorderRepaintsTheWindow)
+{
     const repaint_case &c = GetParam();
     blockAt(c.before);
     blockAt(c.after);
     ASSERT_NE(open(c.start), nullptr);
     headless_click(child(strcmp(c.before, c.start) > 0 && c.before[0] == c.start[0] ? SEARCH_ID_START_UP
-                                                                                   : SEARCH_ID_START_DOWN));
+                                                                                    : SEARCH_ID_START_DOWN));
     ASSERT_TRUE(waitBlockedOn(c.before));
     headless_pump();
     headless_ops_clear();
@@ -406,7 +427,8 @@ TEST_P(SearchRepaint, CrossingABorderRepaintsTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchRepaint, ::testing::ValuesIn(repaintCases));
 
-TEST_F(SearchWindow, TheLabelFollowsANewStartFarFromTheLastAddress) {
+TEST_F(SearchWindow, TheLabelFollowsANewStartFarFromTheLastAddress)
+{
     // A search in class C is stopped while it waits for an answer; the next
     // one starts from an address typed in, waits for the first to finish,
     // and meanwhile the window paints "Class C" for the address still shown.
@@ -431,7 +453,8 @@ TEST_F(SearchWindow, TheLabelFollowsANewStartFarFromTheLastAddress) {
     EXPECT_STREQ(op.text, "Class A");
 }
 
-TEST_F(SearchWindow, NoRepaintWithinOneRange) {
+TEST_F(SearchWindow, NoRepaintWithinOneRange)
+{
     blockAt("192.0.2.15");
     blockAt("192.0.2.16");
     ASSERT_NE(open("192.0.2.14"), nullptr);
@@ -446,7 +469,8 @@ TEST_F(SearchWindow, NoRepaintWithinOneRange) {
     EXPECT_FALSE(textAt(window, 192, 161, &op));
 }
 
-TEST_F(SearchWindow, ANewTimeoutReachesTheNextQuery) {
+TEST_F(SearchWindow, ANewTimeoutReachesTheNextQuery)
+{
     blockAt("192.0.2.15");
     blockAt("192.0.2.16");
     ASSERT_NE(open("192.0.2.14"), nullptr);
@@ -469,11 +493,11 @@ struct timeout_case {
 };
 
 const timeout_case timeoutCases[] = {
-    {"", 0, 300, " 300"},         // refilled with the current value
-    {"abc", -1, 300, "abc"},      // rejected; nothing changes
+    {"", 0, 300, " 300"},     // refilled with the current value
+    {"abc", -1, 300, "abc"},  // rejected; nothing changes
     {"12x", -1, 300, "12x"},
     {"-5", -1, 300, "-5"},
-    {"0", 0, 1, "   1"},          // never below 1
+    {"0", 0, 1, "   1"},  // never below 1
     {"50", 0, 50, "  50"},
     {" 75 ", 0, 75, "  75"},
     {"123456", 0, 123456, "123456"},  // no upper limit
@@ -482,7 +506,8 @@ const timeout_case timeoutCases[] = {
 
 class TimeoutEntry : public SearchWindow, public ::testing::WithParamInterface<timeout_case> {};
 
-TEST_P(TimeoutEntry, Apply) {
+TEST_P(TimeoutEntry, Apply)
+{
     const timeout_case &c = GetParam();
     ASSERT_NE(open("192.0.2.10"), nullptr);
     ASSERT_TRUE(headless_set_user_text(child(SEARCH_ID_TIMEOUT_BOX), c.typed));
@@ -503,7 +528,8 @@ TEST_P(TimeoutEntry, Apply) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimeoutEntry, ::testing::ValuesIn(timeoutCases));
 
-TEST_F(SearchWindow, ElapsedTimeFromTheClock) {
+TEST_F(SearchWindow, ElapsedTimeFromTheClock)
+{
     blockAt("192.0.2.15");
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
@@ -535,7 +561,8 @@ TEST_F(SearchWindow, ElapsedTimeFromTheClock) {
     EXPECT_FALSE(textAt(window, 227, 124, &op));
 }
 
-TEST_F(SearchWindow, StartTwiceAndStopWhileIdleDoNothing) {
+TEST_F(SearchWindow, StartTwiceAndStopWhileIdleDoNothing)
+{
     blockAt("192.0.2.15");
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_click(child(SEARCH_ID_STOP));
@@ -547,7 +574,8 @@ TEST_F(SearchWindow, StartTwiceAndStopWhileIdleDoNothing) {
     EXPECT_EQ(searchThreadsRunning(), 1);
 }
 
-TEST_F(SearchWindow, ALogThatCannotBeOpenedIsReportedAndTheSearchGoesOn) {
+TEST_F(SearchWindow, ALogThatCannotBeOpenedIsReportedAndTheSearchGoesOn)
+{
     ASSERT_EQ(mkdir("192.0.2.14.txt", 0755), 0);
     answer("192.0.2.15");
     blockAt("192.0.2.16");
@@ -558,7 +586,8 @@ TEST_F(SearchWindow, ALogThatCannotBeOpenedIsReportedAndTheSearchGoesOn) {
     EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)).substr(0, 10), "192.0.2.15");
 }
 
-TEST_F(SearchWindow, StopDuringTheLogWarningLeavesNoSearchRunning) {
+TEST_F(SearchWindow, StopDuringTheLogWarningLeavesNoSearchRunning)
+{
     ASSERT_EQ(mkdir("192.0.2.14.txt", 0755), 0);
     headless_hold_boxes(true);
     ASSERT_NE(open("192.0.2.14"), nullptr);
@@ -575,7 +604,8 @@ TEST_F(SearchWindow, StopDuringTheLogWarningLeavesNoSearchRunning) {
     EXPECT_LE(fake_asked().size(), 1u);
 }
 
-TEST_F(SearchWindow, AThreadThatCannotStartLeavesTheWindowIdle) {
+TEST_F(SearchWindow, AThreadThatCannotStartLeavesTheWindowIdle)
+{
     ASSERT_NE(open("192.0.2.14"), nullptr);
     thread_fake_fail_next(1);
     headless_click(child(SEARCH_ID_START_UP));
@@ -591,7 +621,8 @@ TEST_F(SearchWindow, AThreadThatCannotStartLeavesTheWindowIdle) {
     EXPECT_TRUE(waitBlockedOn("192.0.2.15"));
 }
 
-TEST_F(SearchWindow, ExitWhileSearchingShowsRunning) {
+TEST_F(SearchWindow, ExitWhileSearchingShowsRunning)
+{
     blockAt("192.0.2.15");
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
@@ -601,7 +632,8 @@ TEST_F(SearchWindow, ExitWhileSearchingShowsRunning) {
     EXPECT_EQ(searchWin.searchState, 1);
 }
 
-TEST_F(SearchWindow, ExitWhileIdleDestroysTheWindowAndQuits) {
+TEST_F(SearchWindow, ExitWhileIdleDestroysTheWindowAndQuits)
+{
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_menu(window, SEARCH_ID_EXIT);
     EXPECT_EQ(headless_find_window(SEARCH_WINDOW_CLASS), nullptr);
@@ -610,7 +642,8 @@ TEST_F(SearchWindow, ExitWhileIdleDestroysTheWindowAndQuits) {
     window = nullptr;
 }
 
-TEST_F(SearchWindow, CloseWhileSearchingStopsAndQuits) {
+TEST_F(SearchWindow, CloseWhileSearchingStopsAndQuits)
+{
     blockAt("192.0.2.15");
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_click(child(SEARCH_ID_START_UP));
@@ -627,7 +660,8 @@ TEST_F(SearchWindow, CloseWhileSearchingStopsAndQuits) {
     EXPECT_EQ(fake_asked().size(), 1u);
 }
 
-TEST_F(SearchWindow, QueryEndSessionBox) {
+TEST_F(SearchWindow, QueryEndSessionBox)
+{
     ASSERT_NE(open("192.0.2.14"), nullptr);
     SendMessageA(window, WM_QUERYENDSESSION, 0, 0);
     headless_box box;
@@ -636,7 +670,8 @@ TEST_F(SearchWindow, QueryEndSessionBox) {
     EXPECT_STREQ(box.caption, "info");
 }
 
-TEST_F(SearchWindow, SaveOverwriteDeletesTheChosenFileAndTheNextAnswerGoesThere) {
+TEST_F(SearchWindow, SaveOverwriteDeletesTheChosenFileAndTheNextAnswerGoesThere)
+{
     writeFile("chosen.txt", "old line\n");
     answer("192.0.2.15");
     blockAt("192.0.2.15");
@@ -668,7 +703,8 @@ TEST_F(SearchWindow, SaveOverwriteDeletesTheChosenFileAndTheNextAnswerGoesThere)
     EXPECT_EQ(fileText("192.0.2.14.txt"), "");
 }
 
-TEST_F(SearchWindow, SaveAppendKeepsTheFileAndCancelChangesNothing) {
+TEST_F(SearchWindow, SaveAppendKeepsTheFileAndCancelChangesNothing)
+{
     writeFile("kept.txt", "old line\n");
     ASSERT_NE(open("192.0.2.14"), nullptr);
     headless_menu(window, SEARCH_ID_SAVE_APPEND);  // nothing queued: cancel
@@ -690,7 +726,8 @@ TEST_F(SearchWindow, SaveAppendKeepsTheFileAndCancelChangesNothing) {
     EXPECT_STREQ(op.text, "kept.txt");
 }
 
-TEST_F(SearchWindow, HostLabelFollowsTheTypedAddressAndOnlyTheLatestAnswer) {
+TEST_F(SearchWindow, HostLabelFollowsTheTypedAddressAndOnlyTheLatestAnswer)
+{
     ASSERT_NE(open("192.0.2.10"), nullptr);
     ASSERT_EQ(label_requests().size(), 1u);
     clock_fake_step_ms(1000);
@@ -718,7 +755,8 @@ TEST_F(SearchWindow, HostLabelFollowsTheTypedAddressAndOnlyTheLatestAnswer) {
     EXPECT_EQ(textOf(label), "new.test");
 }
 
-TEST_F(SearchWindow, FailuresAtOpening) {
+TEST_F(SearchWindow, FailuresAtOpening)
+{
     headless_fail_creations("SysIPAddress32", 1);
     headless_fail_creations("BUTTON", 1);
     ASSERT_NE(open("192.0.2.10"), nullptr);
@@ -737,7 +775,8 @@ TEST_F(SearchWindow, FailuresAtOpening) {
     EXPECT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
 }
 
-TEST_F(SearchWindow, ATimerThatCannotStartEndsTheOpening) {
+TEST_F(SearchWindow, ATimerThatCannotStartEndsTheOpening)
+{
     headless_fail_timers(1);
     EXPECT_EQ(searchWindowCreate(GetModuleHandleA(nullptr), "192.0.2.10"), nullptr);
     headless_box box;
@@ -746,7 +785,8 @@ TEST_F(SearchWindow, ATimerThatCannotStartEndsTheOpening) {
     EXPECT_STREQ(box.caption, "error(swin)");
 }
 
-TEST_F(SearchWindow, AWindowThatCannotBeMadeReturnsZero) {
+TEST_F(SearchWindow, AWindowThatCannotBeMadeReturnsZero)
+{
     headless_fail_creations(SEARCH_WINDOW_CLASS, 1);
     EXPECT_EQ(openSearchWindow(GetModuleHandleA(nullptr), "192.0.2.10"), 0);
     headless_box box;
@@ -755,13 +795,15 @@ TEST_F(SearchWindow, AWindowThatCannotBeMadeReturnsZero) {
     EXPECT_STREQ(box.caption, "error");
 }
 
-TEST_F(SearchWindow, TheLoopReturnsOnCloseAndSealsTheLog) {
+TEST_F(SearchWindow, TheLoopReturnsOnCloseAndSealsTheLog)
+{
     int exitCode = -1;
     std::thread owner([&] { exitCode = openSearchWindow(GetModuleHandleA(nullptr), "192.0.2.14"); });
     HWND found = nullptr;
     for (int i = 0; i < 5000 && found == nullptr; i++) {
         found = headless_find_window(SEARCH_WINDOW_CLASS);
-        if (found == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (found == nullptr)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_NE(found, nullptr);
     headless_close(found);

@@ -9,7 +9,8 @@
 namespace {
 
 // Every byte for which the class holds, as a text.
-template <typename Class> std::string members(Class is_member)
+template <typename Class>
+std::string members(Class is_member)
 {
     std::string found;
     for (int b = 1; b < 256; ++b) {
@@ -24,8 +25,7 @@ TEST(AsciiClass, EachClassTakesExactlyItsBytes)
 {
     EXPECT_EQ(members(is_ascii_digit), "0123456789");
     EXPECT_EQ(members(is_ascii_letter), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    EXPECT_EQ(members(is_ascii_alnum),
-              "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(members(is_ascii_alnum), "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     EXPECT_EQ(members(is_ascii_blank), "\t ");
     EXPECT_EQ(members(is_ascii_white), "\t\n\r ");
     EXPECT_EQ(members(is_ascii_space), "\t\n\v\f\r ");
@@ -39,11 +39,11 @@ TEST(AsciiClass, HexValues)
         int value;
     };
     const hex_case cases[] = {
-        {'0', 0}, {'9', 9}, {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},
+        {'0', 0},  {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10},  {'F', 15},
         {'g', -1}, {'G', -1}, {'x', -1}, {' ', -1}, {'\0', -1}, {static_cast<char>(0xB0), -1},
     };
     for (const hex_case &c : cases)
         EXPECT_EQ(ascii_hex_value(c.c), c.value) << static_cast<int>(c.c);
 }
 
-} // namespace
+}  // namespace

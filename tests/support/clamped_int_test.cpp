@@ -35,4 +35,4 @@ TEST(ClampedInt, ReadsLikeAtoiAndClamps)
     EXPECT_EQ(read_clamped_int(nullptr), 0);
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,10 @@ TEST(SafeFormat, CutsToTheDestination)
         size_t size;
         const char *expected;
     };
-    const Cut cuts[] = {{1, ""}, {2, "c"}, {12, "cannot read"}, {33, "cannot read -NULL-: error code=5"},
+    const Cut cuts[] = {{1, ""},
+                        {2, "c"},
+                        {12, "cannot read"},
+                        {33, "cannot read -NULL-: error code=5"},
                         {34, "cannot read -NULL-: error code=5"}};
     for (const Cut &c : cuts) {
         char out[40];
@@ -78,8 +81,9 @@ TEST(SafeFormat, WidthsAndPercentSignsFollowPrintf)
 // is, never formatted with arguments that were not passed.
 TEST(SafeFormat, MismatchedFormatIsStoredPlain)
 {
-    const char *formats[] = {"%s %s", "%s", "%d %d", "%ld", "%*d", "trailing %", "%1000d", "%.1000d",
-                             "%1511111110X", "%.00000000000000190000000000u"};
+    const char *formats[] = {
+        "%s %s",      "%s",     "%d %d",   "%ld",          "%*d",
+        "trailing %", "%1000d", "%.1000d", "%1511111110X", "%.00000000000000190000000000u"};
     for (const char *format : formats) {
         char out[32];
         sprint_d(out, sizeof out, format, 1);
@@ -92,4 +96,4 @@ TEST(SafeFormat, MismatchedFormatIsStoredPlain)
     EXPECT_STREQ(out, "%d %s");
 }
 
-} // namespace
+}  // namespace

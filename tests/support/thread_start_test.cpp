@@ -56,4 +56,4 @@ TEST(ThreadStart, TheNextCountStartsFail)
     ASSERT_TRUE(waitForRuns(record, 3));
 }
 
-} // namespace
+}  // namespace

@@ -47,7 +47,9 @@ const SplitCase split_cases[] = {
     {"apostrophe ends double-quote protection", "\"it's here\"", {"it'", "here\""}},
     {"blank in input 0x01 comes out as a blank", "a\x01z", {"a z"}},
     {"carriage return is part of a word", "ab\r cd", {"ab\r", "cd"}},
-    {"host file line", "time.example 123 - -1 0.000 0 0 -", {"time.example", "123", "-", "-1", "0.000", "0", "0", "-"}},
+    {"host file line",
+     "time.example 123 - -1 0.000 0 0 -",
+     {"time.example", "123", "-", "-1", "0.000", "0", "0", "-"}},
 };
 
 class SplitArgsTable : public testing::TestWithParam<SplitCase> {};
@@ -85,7 +87,10 @@ TEST(SplitArgs, MarksQuotedBlanksInTheCallersText)
     char text[] = "\"a b\" 'c d e' f g";
     char *words[SPLIT_ARGS_MAX_WORDS];
     ASSERT_EQ(split_args(text, words), 4);
-    EXPECT_STREQ(text, "\"a\x01" "b\" 'c\x01" "d\x01" "e' f g");
+    EXPECT_STREQ(text, "\"a\x01"
+                       "b\" 'c\x01"
+                       "d\x01"
+                       "e' f g");
 }
 
 TEST(SplitArgs, TakesAtMost128Words)
@@ -199,13 +204,8 @@ struct ChopCase {
 TEST(ChopNewline, RemovesOnlyTrailingLineBreaks)
 {
     const ChopCase cases[] = {
-        {"", ""},
-        {"abc\r\n", "abc"},
-        {"abc\n\r\n", "abc"},
-        {"ab\rc", "ab\rc"},
-        {"\r\n\r\n", ""},
-        {"a b \n", "a b "},
-        {"no break", "no break"},
+        {"", ""},         {"abc\r\n", "abc"}, {"abc\n\r\n", "abc"},     {"ab\rc", "ab\rc"},
+        {"\r\n\r\n", ""}, {"a b \n", "a b "}, {"no break", "no break"},
     };
     for (const ChopCase &c : cases) {
         std::string text = c.text;
@@ -214,4 +214,4 @@ TEST(ChopNewline, RemovesOnlyTrailingLineBreaks)
     }
 }
 
-} // namespace
+}  // namespace

@@ -96,8 +96,8 @@ struct tk_window {
     bool multiline = false;  // the widget is a tk_text
     bool readonly = false;
     bool setting_text = false;  // the backend itself is changing the text
-    std::string text;   // a multi-line edit's text as the core has it (CR LF)
-    std::string shown;  // ... and as its buffer has it (LF)
+    std::string text;           // a multi-line edit's text as the core has it (CR LF)
+    std::string shown;          // ... and as its buffer has it (LF)
     bool address = false;
     // Text and selection changes of an edit wait for the next frame (see
     // tk_frame_run), so a burst of them is laid out and drawn once.
@@ -107,7 +107,7 @@ struct tk_window {
     bool pending_select = false;  // select pending_start to pending_end
     int pending_start = 0;
     int pending_end = 0;
-    std::string label;  // a button's or a static's text as FLTK shows it
+    std::string label;    // a button's or a static's text as FLTK shows it
     bool moving = false;  // the backend itself is resizing the frame
 };
 
@@ -195,6 +195,7 @@ void tk_frame_flushed(bool painted);
 // backend entry that touches FLTK calls it first.
 void tk_init(void);
 
-inline Fl_Color tk_colour(COLORREF c) {
+inline Fl_Color tk_colour(COLORREF c)
+{
     return fl_rgb_color((uchar)(c & 0xFF), (uchar)((c >> 8) & 0xFF), (uchar)((c >> 16) & 0xFF));
 }

@@ -45,7 +45,6 @@ int next_box = 1;
 // question of the save dialog, Yes and No.
 constexpr int ANSWER_NO = 0;
 
-
 void end_box(int token, int answer)
 {
     auto it = boxes.find(token);
@@ -71,8 +70,8 @@ void box_closed(Fl_Widget *widget, void *)
         end_box(last->box, last->answer);
 }
 
-int open_box(HWND owner, const char *text, const char *caption, UINT type,
-             const char *const *labels, const int *answers, int buttons)
+int open_box(HWND owner, const char *text, const char *caption, UINT type, const char *const *labels,
+             const int *answers, int buttons)
 {
     tk_init();
     int token = next_box++;
@@ -273,8 +272,8 @@ void step_dialog(file_record &d)
             std::string question = d.path + " already exists.\nDo you want to replace it?";
             const char *labels[] = {"Yes", "No"};
             const int answers[] = {IDOK, ANSWER_NO};
-            d.question = open_box(nullptr, question.c_str(), d.title.c_str(), MB_ICONWARNING,
-                                  labels, answers, 2);
+            d.question =
+                open_box(nullptr, question.c_str(), d.title.c_str(), MB_ICONWARNING, labels, answers, 2);
             d.phase = FILE_ASKING;
             return;
         }
@@ -305,10 +304,7 @@ int backend_box_open(HWND owner, const char *text, const char *caption, UINT typ
     return open_box(owner, text, caption, type, labels, answers, 1);
 }
 
-bool backend_box_poll(int box, int *answer)
-{
-    return poll_box(box, answer);
-}
+bool backend_box_poll(int box, int *answer) { return poll_box(box, answer); }
 
 int backend_file_open(const ui_file_request *request)
 {

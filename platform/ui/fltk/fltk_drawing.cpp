@@ -120,8 +120,7 @@ void tk_offscreen_fit(tk_window *w)
     fl_color(tk_colour(w->background));
     fl_rectf(0, 0, width, height);
     if (w->offscreen != 0)
-        fl_copy_offscreen(0, 0, std::min(width, w->off_w), std::min(height, w->off_h),
-                          w->offscreen, 0, 0);
+        fl_copy_offscreen(0, 0, std::min(width, w->off_w), std::min(height, w->off_h), w->offscreen, 0, 0);
     fl_end_offscreen();
     bool grew = w->offscreen != 0 && (width > w->off_w || height > w->off_h);
     tk_offscreen_free(w);
@@ -147,10 +146,7 @@ void tk_surface_show(tk_surface *surface)
     fl_copy_offscreen(surface->x(), surface->y(), w->off_w, w->off_h, w->offscreen, 0, 0);
 }
 
-void backend_dc_open(HWND)
-{
-    tk_init();
-}
+void backend_dc_open(HWND) { tk_init(); }
 
 void backend_dc_close(HWND target)
 {
@@ -166,8 +162,7 @@ void backend_text_out(const ui_dc_state *dc, int x, int y, const char *text, int
     on_dc(dc, [&](tk_window *) { text_at(dc, x, y, text, length); });
 }
 
-void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, const char *text,
-                       int length)
+void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, const char *text, int length)
 {
     if (text == nullptr || length <= 0)
         return;

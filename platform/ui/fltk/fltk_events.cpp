@@ -39,19 +39,13 @@ UINT mouse_message(int event)
 {
     bool right = Fl::event_button() == FL_RIGHT_MOUSE;
     switch (event) {
-    case FL_PUSH:
-        return right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
-    case FL_RELEASE:
-        return right ? WM_RBUTTONUP : WM_LBUTTONUP;
-    default:
-        return WM_MOUSEMOVE;
+    case FL_PUSH: return right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+    case FL_RELEASE: return right ? WM_RBUTTONUP : WM_LBUTTONUP;
+    default: return WM_MOUSEMOVE;
     }
 }
 
-bool is_address_character(int key)
-{
-    return (key >= '0' && key <= '9') || key == '.';
-}
+bool is_address_character(int key) { return (key >= '0' && key <= '9') || key == '.'; }
 
 }  // namespace
 
@@ -223,8 +217,7 @@ int tk_surface_event(tk_surface *surface, int event)
         }
         return event == FL_DRAG ? 1 : -1;
     }
-    if (event != FL_PUSH && event != FL_RELEASE && event != FL_MOVE && event != FL_DRAG &&
-        event != FL_ENTER)
+    if (event != FL_PUSH && event != FL_RELEASE && event != FL_MOVE && event != FL_DRAG && event != FL_ENTER)
         return -1;
     // Children first: the pointer over a control is the control's.
     int taken = surface->Fl_Group::handle(event) ? 1 : 0;
@@ -275,11 +268,8 @@ int tk_button_event(tk_button *button, int event)
             return 1;
         }
         return -1;
-    case FL_FOCUS:
-        post(input_for(UI_INPUT_FOCUS, w->hwnd));
-        return -1;
-    default:
-        return -1;
+    case FL_FOCUS: post(input_for(UI_INPUT_FOCUS, w->hwnd)); return -1;
+    default: return -1;
     }
 }
 

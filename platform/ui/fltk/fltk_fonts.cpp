@@ -18,14 +18,10 @@ constexpr Fl_Fontsize SYSTEM_SIZE = 12;
 // Fixed pitch is asked for by face name ("Terminal") or by the pitch bits.
 bool wants_fixed_pitch(const LOGFONTA *font)
 {
-    return strncasecmp(font->lfFaceName, "Terminal", LF_FACESIZE) == 0 ||
-           (font->lfPitchAndFamily & 0x3) == 1;
+    return strncasecmp(font->lfFaceName, "Terminal", LF_FACESIZE) == 0 || (font->lfPitchAndFamily & 0x3) == 1;
 }
 
-int digit_width(void)
-{
-    return static_cast<int>(std::lround(fl_width("0")));
-}
+int digit_width(void) { return static_cast<int>(std::lround(fl_width("0"))); }
 
 // The largest size whose cells fit the requested height (and width, when
 // given); a little taller is allowed, as a requested cell height counts
@@ -52,8 +48,7 @@ tk_font tk_font_for(const LOGFONTA *font)
         return tk_font{SYSTEM_FACE, SYSTEM_SIZE};
     bool fixed = wants_fixed_pitch(font);
     bool bold = font->lfWeight >= 600;
-    Fl_Font face = fixed ? (bold ? FL_COURIER_BOLD : FL_COURIER)
-                         : (bold ? FL_HELVETICA_BOLD : FL_HELVETICA);
+    Fl_Font face = fixed ? (bold ? FL_COURIER_BOLD : FL_COURIER) : (bold ? FL_HELVETICA_BOLD : FL_HELVETICA);
     int height = std::abs(static_cast<int>(font->lfHeight));
     if (height == 0)
         return tk_font{face, SYSTEM_SIZE};
@@ -101,10 +96,7 @@ int tk_menu_height(void)
     return fl_height() + 8;
 }
 
-int tk_scrollbar_size(void)
-{
-    return 16;
-}
+int tk_scrollbar_size(void) { return 16; }
 
 std::string tk_label_text(const char *text)
 {

@@ -111,7 +111,4 @@ void backend_wake(ui_thread *)
 
 // The core keeps the periods and hands the next due time to backend_wait,
 // where FLTK's own timeout ends the wait; nothing else is needed here.
-bool backend_set_timer(HWND, UINT_PTR, UINT)
-{
-    return true;
-}
+bool backend_set_timer(HWND, UINT_PTR, UINT) { return true; }

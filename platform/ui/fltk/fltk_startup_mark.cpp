@@ -28,8 +28,7 @@ void tk_frame_flushed(bool painted)
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     char line[32];
-    int length = snprintf(line, sizeof line, "%lld\n",
-                          (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    int length = snprintf(line, sizeof line, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
     int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;

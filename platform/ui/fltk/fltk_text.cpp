@@ -12,10 +12,7 @@
 
 namespace {
 
-HWND handle_of(void *data)
-{
-    return static_cast<HWND>(data);
-}
+HWND handle_of(void *data) { return static_cast<HWND>(data); }
 
 // The core keeps line ends as CR LF; the text display shows a CR as a
 // character of its own, so the buffer holds LF alone.
@@ -71,10 +68,8 @@ bool moves_or_copies(int key, bool ctrl)
     case FL_Up:
     case FL_Down:
     case FL_Page_Up:
-    case FL_Page_Down:
-        return true;
-    default:
-        return ctrl && (key == 'c' || key == 'a');
+    case FL_Page_Down: return true;
+    default: return ctrl && (key == 'c' || key == 'a');
     }
 }
 
@@ -83,18 +78,14 @@ bool changes_text(int event)
 {
     switch (event) {
     case FL_KEYBOARD:
-    case FL_SHORTCUT:
-        return !moves_or_copies(Fl::event_key(), (Fl::event_state() & FL_CTRL) != 0);
-    case FL_PUSH:
-        return Fl::event_button() == FL_MIDDLE_MOUSE;  // pastes the selection
+    case FL_SHORTCUT: return !moves_or_copies(Fl::event_key(), (Fl::event_state() & FL_CTRL) != 0);
+    case FL_PUSH: return Fl::event_button() == FL_MIDDLE_MOUSE;  // pastes the selection
     case FL_PASTE:
     case FL_DND_ENTER:
     case FL_DND_DRAG:
     case FL_DND_RELEASE:
-    case FL_DND_LEAVE:
-        return true;
-    default:
-        return false;
+    case FL_DND_LEAVE: return true;
+    default: return false;
     }
 }
 

@@ -40,10 +40,7 @@ void client_origin(const tk_window *w, int *x, int *y)
     }
 }
 
-Fl_Group *container_of(const tk_window *w)
-{
-    return w->surface;
-}
+Fl_Group *container_of(const tk_window *w) { return w->surface; }
 
 void build_menu(tk_window *w, const res_menu *menu)
 {
@@ -139,8 +136,7 @@ bool create_toplevel(tk_window *w, const ui_window_desc *desc)
     return true;
 }
 
-Fl_Widget *create_control(tk_window *w, const ui_window_desc *desc, int x, int y, int width,
-                          int height)
+Fl_Widget *create_control(tk_window *w, const ui_window_desc *desc, int x, int y, int width, int height)
 {
     switch (desc->kind) {
     case UI_KIND_BUTTON: {
@@ -187,8 +183,7 @@ Fl_Widget *create_control(tk_window *w, const ui_window_desc *desc, int x, int y
     }
     case UI_KIND_CHILD:
     case UI_KIND_OWNERDRAW:
-    case UI_KIND_TOPLEVEL:
-        break;
+    case UI_KIND_TOPLEVEL: break;
     }
     tk_surface *surface = new tk_surface(x, y, width, height);
     surface->end();
@@ -274,8 +269,8 @@ void backend_frame_insets(const ui_window_desc *desc, RECT *insets)
 {
     tk_init();
     int bar = tk_scrollbar_size();
-    *insets = RECT{0, desc->menu != nullptr ? tk_menu_height() : 0,
-                   (desc->style & WS_VSCROLL) ? bar : 0, (desc->style & WS_HSCROLL) ? bar : 0};
+    *insets = RECT{0, desc->menu != nullptr ? tk_menu_height() : 0, (desc->style & WS_VSCROLL) ? bar : 0,
+                   (desc->style & WS_HSCROLL) ? bar : 0};
 }
 
 bool backend_create_window(const ui_window_desc *desc)
@@ -434,9 +429,7 @@ void backend_set_text(HWND hwnd, const char *text)
     if (w == nullptr)
         return;
     switch (w->kind) {
-    case UI_KIND_TOPLEVEL:
-        w->frame->copy_label(text);
-        break;
+    case UI_KIND_TOPLEVEL: w->frame->copy_label(text); break;
     case UI_KIND_BUTTON:
     case UI_KIND_STATIC:
         w->label = tk_label_text(text);
@@ -453,8 +446,7 @@ void backend_set_text(HWND hwnd, const char *text)
         list_pending(w);
         break;
     case UI_KIND_CHILD:
-    case UI_KIND_OWNERDRAW:
-        break;  // an owner-drawn text is never shown; the core redraws it
+    case UI_KIND_OWNERDRAW: break;  // an owner-drawn text is never shown; the core redraws it
     }
 }
 

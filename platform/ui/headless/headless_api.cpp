@@ -11,49 +11,59 @@ namespace {
 
 void send_input(ui_input in) { ui_input_send(&in); }
 
-ui_input input_of(ui_input_kind kind, HWND hwnd) {
+ui_input input_of(ui_input_kind kind, HWND hwnd)
+{
     ui_input in{};
     in.kind = kind;
     in.hwnd = hwnd;
     return in;
 }
 
-bool typing_target(HWND hwnd, ui_window_info *info) {
-    if (!ui_window_query(hwnd, info)) return false;
-    if (info->kind != UI_KIND_EDIT && info->kind != UI_KIND_IPADDRESS) return false;
+bool typing_target(HWND hwnd, ui_window_info *info)
+{
+    if (!ui_window_query(hwnd, info))
+        return false;
+    if (info->kind != UI_KIND_EDIT && info->kind != UI_KIND_IPADDRESS)
+        return false;
     return !info->readonly;
 }
 
-std::string current_text(HWND hwnd, const ui_window_info &info) {
+std::string current_text(HWND hwnd, const ui_window_info &info)
+{
     int length = GetWindowTextLengthA(hwnd);
     std::string text((size_t)length + 1, '\0');
     int n = GetWindowTextA(hwnd, text.data(), length + 1);
     text.resize((size_t)n);
     // A blank address field reads back as zeros but shows nothing.
-    if (info.kind == UI_KIND_IPADDRESS && text == "0.0.0.0") text.clear();
+    if (info.kind == UI_KIND_IPADDRESS && text == "0.0.0.0")
+        text.clear();
     return text;
 }
 
 // The records of one of the test backend's lists (drawing, boxes, dialogs).
 template <typename List>
-int record_count(List headless_state::*list) {
+int record_count(List headless_state::*list)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     return (int)(h.*list).size();
 }
 
 template <typename List, typename Record>
-bool record_at(List headless_state::*list, int index, Record *record) {
+bool record_at(List headless_state::*list, int index, Record *record)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     const List &records = h.*list;
-    if (index < 0 || index >= (int)records.size() || !record) return false;
+    if (index < 0 || index >= (int)records.size() || !record)
+        return false;
     *record = records[(size_t)index];
     return true;
 }
 
 // Holding or letting go the boxes or dialogs wakes whoever waits on them.
-void set_hold(bool headless_state::*flag, bool hold) {
+void set_hold(bool headless_state::*flag, bool hold)
+{
     {
         headless_state &h = headless();
         std::lock_guard<std::mutex> guard(h.lock);
@@ -64,7 +74,8 @@ void set_hold(bool headless_state::*flag, bool hold) {
 
 }  // namespace
 
-void headless_reset(void) {
+void headless_reset(void)
+{
     ui_thread_reset();
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
@@ -84,39 +95,46 @@ void headless_reset(void) {
     h.fail_timers = 0;
 }
 
-void headless_set_text_metrics(int aveCharWidth, int height) {
+void headless_set_text_metrics(int aveCharWidth, int height)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.tm.tmAveCharWidth = aveCharWidth;
     h.tm.tmHeight = height;
 }
 
-void headless_set_text_metrics_full(const TEXTMETRICA *tm) {
-    if (!tm) return;
+void headless_set_text_metrics_full(const TEXTMETRICA *tm)
+{
+    if (!tm)
+        return;
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.tm = *tm;
 }
 
-void headless_set_default_rect(int x, int y, int width, int height) {
+void headless_set_default_rect(int x, int y, int width, int height)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.default_rect = RECT{x, y, x + width, y + height};
 }
 
-void headless_fail_creations(const char *className, int count) {
+void headless_fail_creations(const char *className, int count)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.fail_creations[headless_lower(className)] = count;
 }
 
-void headless_fail_timers(int count) {
+void headless_fail_timers(int count)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.fail_timers = count;
 }
 
-void headless_set_frame(int left, int top, int right, int bottom) {
+void headless_set_frame(int left, int top, int right, int bottom)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.frame = RECT{left, top, right, bottom};
@@ -128,19 +146,22 @@ int headless_op_count(void) { return record_count(&headless_state::ops); }
 
 bool headless_op_at(int index, headless_op *op) { return record_at(&headless_state::ops, index, op); }
 
-void headless_ops_clear(void) {
+void headless_ops_clear(void)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.ops.clear();
 }
 
-bool headless_find_text(const char *text, headless_op *op) {
+bool headless_find_text(const char *text, headless_op *op)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     for (auto it = h.ops.rbegin(); it != h.ops.rend(); ++it) {
         if ((it->kind == HEADLESS_TEXT_OUT || it->kind == HEADLESS_DRAW_TEXT) &&
             strcmp(it->text, text) == 0) {
-            if (op) *op = *it;
+            if (op)
+                *op = *it;
             return true;
         }
     }
@@ -149,7 +170,8 @@ bool headless_find_text(const char *text, headless_op *op) {
 
 // ---- Boxes and dialogs -----------------------------------------------------------
 
-void headless_queue_box_answer(int answer) {
+void headless_queue_box_answer(int answer)
+{
     {
         headless_state &h = headless();
         std::lock_guard<std::mutex> guard(h.lock);
@@ -164,14 +186,16 @@ int headless_box_count(void) { return record_count(&headless_state::boxes); }
 
 bool headless_box_at(int index, headless_box *box) { return record_at(&headless_state::boxes, index, box); }
 
-bool headless_wait_boxes(int count, int timeoutMs) {
+bool headless_wait_boxes(int count, int timeoutMs)
+{
     headless_state &h = headless();
     std::unique_lock<std::mutex> lock(h.lock);
     return h.cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                          [&] { return (int)h.boxes.size() >= count; });
 }
 
-void headless_queue_file_answer(const char *path) {
+void headless_queue_file_answer(const char *path)
+{
     {
         headless_state &h = headless();
         std::lock_guard<std::mutex> guard(h.lock);
@@ -187,11 +211,13 @@ void headless_hold_file_dialogs(bool hold) { set_hold(&headless_state::hold_file
 
 int headless_file_dialog_count(void) { return record_count(&headless_state::dialogs); }
 
-bool headless_file_dialog_at(int index, headless_file_dialog *dialog) {
+bool headless_file_dialog_at(int index, headless_file_dialog *dialog)
+{
     return record_at(&headless_state::dialogs, index, dialog);
 }
 
-int headless_beep_count(void) {
+int headless_beep_count(void)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     return h.beeps;
@@ -201,27 +227,33 @@ int headless_beep_count(void) {
 
 void headless_press(HWND button) { send_input(input_of(UI_INPUT_PRESS, button)); }
 
-void headless_release(HWND button, bool inside) {
+void headless_release(HWND button, bool inside)
+{
     ui_input in = input_of(UI_INPUT_RELEASE, button);
     in.inside = inside;
     send_input(in);
 }
 
-void headless_click(HWND button) {
+void headless_click(HWND button)
+{
     headless_press(button);
     headless_release(button, true);
 }
 
 void headless_focus(HWND control) { send_input(input_of(UI_INPUT_FOCUS, control)); }
 
-bool headless_type(HWND edit, const char *chars) {
+bool headless_type(HWND edit, const char *chars)
+{
     ui_window_info info;
-    if (!chars || !typing_target(edit, &info)) return false;
-    if (!info.focused) headless_focus(edit);
+    if (!chars || !typing_target(edit, &info))
+        return false;
+    if (!info.focused)
+        headless_focus(edit);
     std::string text = current_text(edit, info);
     for (const char *p = chars; *p; ++p) {
         if (*p == '\b') {
-            if (!text.empty()) text.pop_back();
+            if (!text.empty())
+                text.pop_back();
         } else {
             text += *p;
         }
@@ -232,17 +264,21 @@ bool headless_type(HWND edit, const char *chars) {
     return true;
 }
 
-bool headless_set_user_text(HWND edit, const char *text) {
+bool headless_set_user_text(HWND edit, const char *text)
+{
     ui_window_info info;
-    if (!text || !typing_target(edit, &info)) return false;
-    if (!info.focused) headless_focus(edit);
+    if (!text || !typing_target(edit, &info))
+        return false;
+    if (!info.focused)
+        headless_focus(edit);
     ui_input in = input_of(UI_INPUT_TEXT, edit);
     in.text = text;
     send_input(in);
     return true;
 }
 
-void headless_mouse(HWND hwnd, UINT message, int x, int y) {
+void headless_mouse(HWND hwnd, UINT message, int x, int y)
+{
     ui_input in = input_of(UI_INPUT_MOUSE, hwnd);
     in.message = message;
     in.x = x;
@@ -250,7 +286,8 @@ void headless_mouse(HWND hwnd, UINT message, int x, int y) {
     send_input(in);
 }
 
-void headless_scroll(HWND hwnd, int bar, int code, int pos) {
+void headless_scroll(HWND hwnd, int bar, int code, int pos)
+{
     ui_input in = input_of(UI_INPUT_SCROLL, hwnd);
     in.bar = bar;
     in.code = code;
@@ -258,7 +295,8 @@ void headless_scroll(HWND hwnd, int bar, int code, int pos) {
     send_input(in);
 }
 
-void headless_menu(HWND hwnd, int id) {
+void headless_menu(HWND hwnd, int id)
+{
     ui_input in = input_of(UI_INPUT_MENU, hwnd);
     in.id = id;
     send_input(in);
@@ -266,9 +304,11 @@ void headless_menu(HWND hwnd, int id) {
 
 void headless_close(HWND hwnd) { send_input(input_of(UI_INPUT_CLOSE, hwnd)); }
 
-void headless_resize(HWND hwnd, int width, int height) {
+void headless_resize(HWND hwnd, int width, int height)
+{
     ui_window_info info;
-    if (!ui_window_query(hwnd, &info)) return;
+    if (!ui_window_query(hwnd, &info))
+        return;
     ui_input in = input_of(UI_INPUT_SIZE, hwnd);
     in.rect = RECT{info.rect.left, info.rect.top, info.rect.left + width, info.rect.top + height};
     send_input(in);
@@ -276,7 +316,8 @@ void headless_resize(HWND hwnd, int width, int height) {
 
 int headless_pump(void) { return ui_pump(); }
 
-HWND headless_find_window(const char *className) {
+HWND headless_find_window(const char *className)
+{
     int count = ui_window_list(nullptr, 0);
     std::vector<HWND> all((size_t)count);
     count = ui_window_list(all.data(), count);

@@ -15,7 +15,8 @@
 
 #include "platform/ui/headless/headless_state.h"
 
-headless_state &headless(void) {
+headless_state &headless(void)
+{
     // Never destroyed, like the core's state: threads may still wait in it
     // while the process ends.
     static headless_state *state = [] {
@@ -26,7 +27,8 @@ headless_state &headless(void) {
     return *state;
 }
 
-void headless_defaults_locked(headless_state &h) {
+void headless_defaults_locked(headless_state &h)
+{
     h.tm = TEXTMETRICA{};
     h.tm.tmHeight = 16;
     h.tm.tmAscent = 13;
@@ -45,7 +47,8 @@ void headless_defaults_locked(headless_state &h) {
     h.frame = RECT{0, 0, 0, 0};
 }
 
-void headless_kick(void) {
+void headless_kick(void)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     ++h.kicks;
@@ -54,14 +57,19 @@ void headless_kick(void) {
 
 namespace {
 
-void metrics_for(const headless_state &h, const LOGFONTA *font, TEXTMETRICA *tm) {
+void metrics_for(const headless_state &h, const LOGFONTA *font, TEXTMETRICA *tm)
+{
     *tm = h.tm;
-    if (!font) return;
-    if (font->lfHeight != 0) tm->tmHeight = std::abs(font->lfHeight);
-    if (font->lfWidth != 0) tm->tmAveCharWidth = font->lfWidth;
+    if (!font)
+        return;
+    if (font->lfHeight != 0)
+        tm->tmHeight = std::abs(font->lfHeight);
+    if (font->lfWidth != 0)
+        tm->tmAveCharWidth = font->lfWidth;
 }
 
-headless_op op_from(const ui_dc_state *dc, headless_op_kind kind) {
+headless_op op_from(const ui_dc_state *dc, headless_op_kind kind)
+{
     headless_op op{};
     op.kind = kind;
     op.target = dc->target;
@@ -79,13 +87,15 @@ headless_op op_from(const ui_dc_state *dc, headless_op_kind kind) {
     return op;
 }
 
-void set_text(headless_op *op, const char *text, int length) {
+void set_text(headless_op *op, const char *text, int length)
+{
     int n = length < HEADLESS_TEXT_MAX - 1 ? length : HEADLESS_TEXT_MAX - 1;
     memcpy(op->text, text, (size_t)n);
     op->text[n] = '\0';
 }
 
-void record(const headless_op &op) {
+void record(const headless_op &op)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.ops.push_back(op);
@@ -95,20 +105,23 @@ void record(const headless_op &op) {
 
 // ---- Windows -------------------------------------------------------------------
 
-void backend_default_rect(RECT *outer) {
+void backend_default_rect(RECT *outer)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     *outer = h.default_rect;
 }
 
-void backend_frame_insets(const ui_window_desc *desc, RECT *insets) {
+void backend_frame_insets(const ui_window_desc *desc, RECT *insets)
+{
     (void)desc;
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     *insets = h.frame;
 }
 
-bool backend_create_window(const ui_window_desc *desc) {
+bool backend_create_window(const ui_window_desc *desc)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     std::string key = headless_lower(desc->class_name);
@@ -135,7 +148,8 @@ void backend_set_scroll(HWND, int, int, int, int) {}
 void backend_dc_open(HWND) {}
 void backend_dc_close(HWND) {}
 
-void backend_text_out(const ui_dc_state *dc, int x, int y, const char *text, int length) {
+void backend_text_out(const ui_dc_state *dc, int x, int y, const char *text, int length)
+{
     headless_op op = op_from(dc, HEADLESS_TEXT_OUT);
     op.x = x;
     op.y = y;
@@ -143,8 +157,8 @@ void backend_text_out(const ui_dc_state *dc, int x, int y, const char *text, int
     record(op);
 }
 
-void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, const char *text,
-                       int length) {
+void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, const char *text, int length)
+{
     headless_op op = op_from(dc, HEADLESS_DRAW_TEXT);
     op.rect = *rect;
     op.format = format;
@@ -156,20 +170,24 @@ void backend_draw_text(const ui_dc_state *dc, const RECT *rect, UINT format, con
     record(op);
 }
 
-void backend_rectangle(const ui_dc_state *dc, int left, int top, int right, int bottom) {
+void backend_rectangle(const ui_dc_state *dc, int left, int top, int right, int bottom)
+{
     headless_op op = op_from(dc, HEADLESS_RECTANGLE);
     op.rect = RECT{left, top, right, bottom};
     record(op);
 }
 
-void backend_polyline(const ui_dc_state *dc, const POINT *points, int count) {
+void backend_polyline(const ui_dc_state *dc, const POINT *points, int count)
+{
     headless_op op = op_from(dc, HEADLESS_POLYLINE);
     op.point_count = count < HEADLESS_POINTS_MAX ? count : HEADLESS_POINTS_MAX;
-    for (int i = 0; i < op.point_count; ++i) op.points[i] = points[i];
+    for (int i = 0; i < op.point_count; ++i)
+        op.points[i] = points[i];
     record(op);
 }
 
-void backend_line(const ui_dc_state *dc, int x0, int y0, int x1, int y1) {
+void backend_line(const ui_dc_state *dc, int x0, int y0, int x1, int y1)
+{
     headless_op op = op_from(dc, HEADLESS_LINE);
     op.point_count = 2;
     op.points[0] = POINT{x0, y0};
@@ -177,7 +195,8 @@ void backend_line(const ui_dc_state *dc, int x0, int y0, int x1, int y1) {
     record(op);
 }
 
-void backend_erase(HWND target, const RECT *rect, COLORREF colour) {
+void backend_erase(HWND target, const RECT *rect, COLORREF colour)
+{
     headless_op op{};
     op.kind = HEADLESS_ERASE;
     op.target = target;
@@ -187,7 +206,8 @@ void backend_erase(HWND target, const RECT *rect, COLORREF colour) {
     record(op);
 }
 
-void backend_scroll(HWND target, int dx, int dy) {
+void backend_scroll(HWND target, int dx, int dy)
+{
     headless_op op{};
     op.kind = HEADLESS_SCROLL;
     op.target = target;
@@ -197,13 +217,15 @@ void backend_scroll(HWND target, int dx, int dy) {
     record(op);
 }
 
-void backend_text_metrics(const LOGFONTA *font, TEXTMETRICA *tm) {
+void backend_text_metrics(const LOGFONTA *font, TEXTMETRICA *tm)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     metrics_for(h, font, tm);
 }
 
-void backend_text_extent(const LOGFONTA *font, const char *text, int length, SIZE *size) {
+void backend_text_extent(const LOGFONTA *font, const char *text, int length, SIZE *size)
+{
     (void)text;
     TEXTMETRICA tm;
     backend_text_metrics(font, &tm);
@@ -213,7 +235,8 @@ void backend_text_extent(const LOGFONTA *font, const char *text, int length, SIZ
 
 // ---- Dialogs -------------------------------------------------------------------
 
-int backend_box_open(HWND owner, const char *text, const char *caption, UINT type) {
+int backend_box_open(HWND owner, const char *text, const char *caption, UINT type)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     headless_box box{};
@@ -227,7 +250,8 @@ int backend_box_open(HWND owner, const char *text, const char *caption, UINT typ
     return (int)h.boxes.size() - 1;
 }
 
-bool backend_box_poll(int box, int *answer) {
+bool backend_box_poll(int box, int *answer)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     if (box < 0 || box >= (int)h.boxes.size()) {
@@ -249,7 +273,8 @@ bool backend_box_poll(int box, int *answer) {
     return true;
 }
 
-int backend_file_open(const ui_file_request *request) {
+int backend_file_open(const ui_file_request *request)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     headless_file_dialog d{};
@@ -267,8 +292,7 @@ int backend_file_open(const ui_file_request *request) {
     }
     d.filter[n] = '\0';
     d.filter_index = request->filter_index;
-    snprintf(d.default_ext, sizeof d.default_ext, "%s",
-             request->default_ext ? request->default_ext : "");
+    snprintf(d.default_ext, sizeof d.default_ext, "%s", request->default_ext ? request->default_ext : "");
     d.flags = request->flags;
     d.max_file = request->max_file;
     h.dialogs.push_back(d);
@@ -278,10 +302,12 @@ int backend_file_open(const ui_file_request *request) {
     return (int)h.dialogs.size() - 1;
 }
 
-ui_dialog_state backend_file_poll(int dialog, const char **path) {
+ui_dialog_state backend_file_poll(int dialog, const char **path)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
-    if (dialog < 0 || dialog >= (int)h.dialogs.size()) return UI_DIALOG_CANCELLED;
+    if (dialog < 0 || dialog >= (int)h.dialogs.size())
+        return UI_DIALOG_CANCELLED;
     size_t i = (size_t)dialog;
     if (h.dialog_state[i] == UI_DIALOG_OPEN) {
         if (!h.file_answers.empty()) {
@@ -304,13 +330,15 @@ ui_dialog_state backend_file_poll(int dialog, const char **path) {
     return h.dialog_state[i];
 }
 
-void backend_beep(UINT) {
+void backend_beep(UINT)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     ++h.beeps;
 }
 
-bool backend_set_timer(HWND, UINT_PTR, UINT) {
+bool backend_set_timer(HWND, UINT_PTR, UINT)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     if (h.fail_timers > 0) {
@@ -322,7 +350,8 @@ bool backend_set_timer(HWND, UINT_PTR, UINT) {
 
 // ---- Waiting -------------------------------------------------------------------
 
-void backend_wait(ui_thread *t, int timeout_ms) {
+void backend_wait(ui_thread *t, int timeout_ms)
+{
     headless_state &h = headless();
     std::unique_lock<std::mutex> lock(h.lock);
     // A kick (a queued answer) since this thread last looked also ends the
@@ -336,7 +365,8 @@ void backend_wait(ui_thread *t, int timeout_ms) {
     h.seen_kicks[t] = h.kicks;
 }
 
-void backend_wake(ui_thread *t) {
+void backend_wake(ui_thread *t)
+{
     headless_state &h = headless();
     std::lock_guard<std::mutex> guard(h.lock);
     h.woken[t] = true;

@@ -48,8 +48,10 @@ void headless_defaults_locked(headless_state &h);
 // Wakes every waiting thread once (an answer was queued).
 void headless_kick(void);
 
-inline std::string headless_lower(const char *text) {
+inline std::string headless_lower(const char *text)
+{
     std::string out;
-    for (const char *p = text; p && *p; ++p) out += (char)std::tolower((unsigned char)*p);
+    for (const char *p = text; p && *p; ++p)
+        out += (char)std::tolower((unsigned char)*p);
     return out;
 }

@@ -28,12 +28,12 @@ TEST(IsIpv4Text, Cases)
         {"0.0.0.0", 1},
         {"255.255.255.255", 1},
         {"192.0.2.1", 1},
-        {"1.02.3.4", 1},          // a leading zero inside the text is allowed
-        {"1.2.3.0000000000004", 1}, // a long part is judged by its value
+        {"1.02.3.4", 1},             // a leading zero inside the text is allowed
+        {"1.2.3.0000000000004", 1},  // a long part is judged by its value
         {"1.2.3.00000000000000000000000000000000000255", 1},
-        {".12.3.4", 1},           // an empty first part counts as 0
-        {"1.1.1", 0},             // too short
-        {"1.1.111", 0},           // two dots
+        {".12.3.4", 1},  // an empty first part counts as 0
+        {"1.1.1", 0},    // too short
+        {"1.1.111", 0},  // two dots
         {"1.1.1.1.", 0},
         {"1.1.1.1.1", 0},
         {"256.1.1.1", 0},
@@ -47,9 +47,9 @@ TEST(IsIpv4Text, Cases)
         {" 1.2.3.4", 0},
         {"1.2.3.4 ", 0},
         {"123456", 0},
-        {"1234567", 0},           // long enough, but no dots
+        {"1234567", 0},  // long enough, but no dots
         {"", 0},
-        {"1.2.3.\xb9", 0},        // a byte above 0x7F is not a digit
+        {"1.2.3.\xb9", 0},  // a byte above 0x7F is not a digit
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(isIpv4Text(c.text), c.expected) << "«" << c.text << "»";
@@ -72,18 +72,18 @@ TEST(IsHostNameText, Cases)
         {"x", 1},
         {"0.pool.example", 1},
         {"a1-b2.c", 1},
-        {"10.0.0.1", 0},   // ends in a digit
+        {"10.0.0.1", 0},  // ends in a digit
         {"host1", 0},
         {"a..b", 0},
         {"a-.b", 0},
         {"a.-b", 0},
         {"a.b.", 0},
         {"a.b-", 0},
-        {"-a", 1},         // only what follows a hyphen is checked
+        {"-a", 1},  // only what follows a hyphen is checked
         {".a", 1},
         {"a_b", 0},
         {"a b", 0},
-        {"caf\xe9", 0},    // bytes of 0x80 and above are not letters
+        {"caf\xe9", 0},  // bytes of 0x80 and above are not letters
         {"\xe9t\xe9.fr", 0},
         {"", 0},
     };
@@ -95,21 +95,9 @@ TEST(IsHostNameText, Cases)
 TEST(IsPrivateAddress, Cases)
 {
     const TextCase cases[] = {
-        {"172.16.0.1", 1},
-        {"172.31.255.255", 1},
-        {"172.15.0.1", 0},
-        {"172.32.0.1", 0},
-        {"172.5.1.1", 0},
-        {"172.1x.1.1", 0},
-        {"172.161.1.1", 0},
-        {"192.168.1.1", 1},
-        {"192.169.1.1", 0},
-        {"10.1.2.3", 1},
-        {"10.", 1},
-        {"100.1.2.3", 0},
-        {"127.0.0.1", 0},
-        {"11.0.0.1", 0},
-        {"", 0},
+        {"172.16.0.1", 1}, {"172.31.255.255", 1}, {"172.15.0.1", 0},  {"172.32.0.1", 0},  {"172.5.1.1", 0},
+        {"172.1x.1.1", 0}, {"172.161.1.1", 0},    {"192.168.1.1", 1}, {"192.169.1.1", 0}, {"10.1.2.3", 1},
+        {"10.", 1},        {"100.1.2.3", 0},      {"127.0.0.1", 0},   {"11.0.0.1", 0},    {"", 0},
     };
     for (const TextCase &c : cases)
         EXPECT_EQ(isPrivateAddress(c.text), c.expected) << "«" << c.text << "»";
@@ -138,12 +126,13 @@ TEST(AddressClass, Cases)
         char expected;
     };
     const ClassCase cases[] = {
-        {"127.1", 'L'},       {"127.0.1", 'L'},     {"127.0.0.1", 'L'},    {"127.0.0.2", 'A'},
-        {"0.0.0.0", 'A'},     {"126.255.1.1", 'A'}, {"128.0.0.1", 'B'},    {"191.255.0.1", 'B'},
-        {"192.0.2.1", 'C'},   {"223.1.1.1", 'C'},   {"224.0.0.1", 'D'},    {"239.1.1.1", 'D'},
-        {"240.1.1.1", 'E'},   {"247.1.1.1", 'E'},   {"248.1.1.1", 'X'},    {"250.1.1.1", 'X'},
-        {"255.255.255.255", 'X'}, {".12.3.4", 'A'},  {"pool-a", 'X'},       {"256.1.1.1", 'X'},
-        {"", 'X'},
+        {"127.1", 'L'},     {"127.0.1", 'L'},         {"127.0.0.1", 'L'},
+        {"127.0.0.2", 'A'}, {"0.0.0.0", 'A'},         {"126.255.1.1", 'A'},
+        {"128.0.0.1", 'B'}, {"191.255.0.1", 'B'},     {"192.0.2.1", 'C'},
+        {"223.1.1.1", 'C'}, {"224.0.0.1", 'D'},       {"239.1.1.1", 'D'},
+        {"240.1.1.1", 'E'}, {"247.1.1.1", 'E'},       {"248.1.1.1", 'X'},
+        {"250.1.1.1", 'X'}, {"255.255.255.255", 'X'}, {".12.3.4", 'A'},
+        {"pool-a", 'X'},    {"256.1.1.1", 'X'},       {"", 'X'},
     };
     for (const ClassCase &c : cases)
         EXPECT_EQ(addressClass(c.text), c.expected) << "«" << c.text << "»";
@@ -236,4 +225,4 @@ TEST(NetAddress, IsItsFamilyAndItsBytes)
     EXPECT_FALSE(net_address{} == address_of(0, 0, 0, 0));
 }
 
-} // namespace
+}  // namespace

@@ -37,10 +37,10 @@ TEST(ShiftText, Cases)
         {86399.0, "+23h"},
         {86400.0, "+1day"},
         {-172800.0, "-2day"},
-        {8467200.0, "+98day"},    // 98 days, the last in days
-        {8553600.0, "+3.2mon"},   // 99 days
+        {8467200.0, "+98day"},   // 98 days, the last in days
+        {8553600.0, "+3.2mon"},  // 99 days
         {-8553600.0, "-3.2mon"},
-        {31536000.0, "+12.0mon"}, // 365 days
+        {31536000.0, "+12.0mon"},  // 365 days
     };
     for (const ShiftCase &c : cases)
         EXPECT_STREQ(shiftText(c.seconds), c.expected) << c.seconds;
@@ -49,9 +49,13 @@ TEST(ShiftText, Cases)
 // Values no clock gives must still make a whole text and nothing undefined.
 TEST(ShiftText, ExtremeValuesStayInTheBuffer)
 {
-    const double extremes[] = {1e300, -1e300, std::numeric_limits<double>::infinity(),
-                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                               9.3e18 * 60, std::numeric_limits<double>::max(),
+    const double extremes[] = {1e300,
+                               -1e300,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               9.3e18 * 60,
+                               std::numeric_limits<double>::max(),
                                -std::numeric_limits<double>::max()};
     for (double seconds : extremes) {
         const char *text = shiftText(seconds);
@@ -78,7 +82,7 @@ TEST(FirstNonDigit, Cases)
         int expected;
     };
     const DigitCase cases[] = {
-        {"300", -1}, {"3x0", 1},  {" 12", -1},  {"", -1},     {" 1 2\t\r\n", -1},
+        {"300", -1}, {"3x0", 1},  {" 12", -1},  {"", -1},    {" 1 2\t\r\n", -1},
         {"-5", 0},   {"12.5", 2}, {"1\xb2", 1}, {"\xa0", 0},
     };
     for (const DigitCase &c : cases)
@@ -113,4 +117,4 @@ TEST(FormatInt, Cases)
     EXPECT_EQ(wide.size(), 63u);
 }
 
-} // namespace
+}  // namespace

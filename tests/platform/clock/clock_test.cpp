@@ -69,11 +69,11 @@ TEST(ClockCalendar, ConvertsBothWays)
 TEST(ClockCalendar, RefusesTimesThatDoNotExist)
 {
     const SYSTEMTIME bad[] = {
-        make_time(1900, 2, 29, 0, 0, 0, 0), make_time(2023, 2, 29, 0, 0, 0, 0),
-        make_time(2024, 4, 31, 0, 0, 0, 0), make_time(2024, 13, 1, 0, 0, 0, 0),
-        make_time(2024, 0, 1, 0, 0, 0, 0),  make_time(2024, 1, 0, 0, 0, 0, 0),
-        make_time(2024, 1, 1, 24, 0, 0, 0), make_time(2024, 1, 1, 0, 60, 0, 0),
-        make_time(2024, 1, 1, 0, 0, 60, 0), make_time(2024, 1, 1, 0, 0, 0, 1000),
+        make_time(1900, 2, 29, 0, 0, 0, 0),  make_time(2023, 2, 29, 0, 0, 0, 0),
+        make_time(2024, 4, 31, 0, 0, 0, 0),  make_time(2024, 13, 1, 0, 0, 0, 0),
+        make_time(2024, 0, 1, 0, 0, 0, 0),   make_time(2024, 1, 0, 0, 0, 0, 0),
+        make_time(2024, 1, 1, 24, 0, 0, 0),  make_time(2024, 1, 1, 0, 60, 0, 0),
+        make_time(2024, 1, 1, 0, 0, 60, 0),  make_time(2024, 1, 1, 0, 0, 0, 1000),
         make_time(1600, 12, 31, 0, 0, 0, 0),
     };
     for (const SYSTEMTIME &st : bad) {

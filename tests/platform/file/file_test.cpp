@@ -74,7 +74,7 @@ TEST_F(PlatformFile, OnlyUnlockedCopiesOfTheSameFileAreRemoved)
         {"ntphosts.txt.save-AbC-Ef12.tmp", false},
         {"ntphosts.txt.save-AbCdEf12.txt", false},
         {"ntphosts.txt.AbCdEf12.tmp", false},
-        {"other.txt.save-AbCdEf12.tmp", false},  // a copy of another file
+        {"other.txt.save-AbCdEf12.tmp", false},     // a copy of another file
         {"ntphosts.txt.save-LinkLink.tmp", false},  // a link, not a copy
         {"ntphosts.txt.save-Folder00.tmp", false},  // a folder
     };
@@ -235,4 +235,4 @@ TEST_F(PlatformFile, AHalfWrittenPlainAppendIsCutBack)
     EXPECT_EQ(fileText(path), "a 1\n");
 }
 
-} // namespace
+}  // namespace

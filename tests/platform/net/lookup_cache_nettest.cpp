@@ -110,8 +110,8 @@ TEST(LookupCache, TheOwnNameIsKeptWhileNothingChanges)
 TEST(LookupCache, AnyChangedFileDropsTheKeptAnswer)
 {
     const std::string own = ownName();
-    for (const char *path : {"/etc/hosts", "/etc/nsswitch.conf", "/etc/host.conf", "/etc/resolv.conf",
-                             "/etc/gai.conf"}) {
+    for (const char *path :
+         {"/etc/hosts", "/etc/nsswitch.conf", "/etc/host.conf", "/etc/resolv.conf", "/etc/gai.conf"}) {
         SCOPED_TRACE(path);
         struct stat st;
         if (stat(path, &st) != 0)
@@ -168,8 +168,7 @@ TEST(LookupCache, NothingIsKeptUnlessHostsComeFromTheFilesAlone)
 
 TEST(LookupCache, SeveralAddressesAreNeverKept)
 {
-    mounted_over hosts("/etc/hosts",
-                       fileText("/etc/hosts") + "127.0.3.1 multi.test\n127.0.3.2 multi.test\n");
+    mounted_over hosts("/etc/hosts", fileText("/etc/hosts") + "127.0.3.1 multi.test\n127.0.3.2 multi.test\n");
     ASSERT_TRUE(hosts.mounted);
     const hostent *h = gethostbyname("multi.test");
     ASSERT_NE(h, nullptr);

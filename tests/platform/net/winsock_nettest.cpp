@@ -83,8 +83,7 @@ TEST(Lookup, ThreadsKeepTheirOwnResults)
                 const NameCase &c = cases[(t + i) % 2];
                 const hostent *h = gethostbyname(c.name);
                 const uint32_t reverse_of = cases[(t + i + 1) % 2].address;
-                const hostent *r =
-                    gethostbyaddr(reinterpret_cast<const char *>(&reverse_of), 4, AF_INET);
+                const hostent *r = gethostbyaddr(reinterpret_cast<const char *>(&reverse_of), 4, AF_INET);
                 // Both share this thread's storage: the second result stands.
                 if (!h || !r || h != r || first_address(r) != reverse_of ||
                     strcmp(r->h_name, cases[(t + i + 1) % 2].name) != 0)

@@ -162,8 +162,7 @@ TEST(Connect, RefusesTheUnspecifiedAndTheBroadcastAddress)
         const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
         ASSERT_NE(s, INVALID_SOCKET);
         const sockaddr_in sa = socket_address(address);
-        EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr *>(&sa), sizeof sa),
-                  SOCKET_ERROR);
+        EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr *>(&sa), sizeof sa), SOCKET_ERROR);
         EXPECT_EQ(WSAGetLastError(), WSAEADDRNOTAVAIL);
         // Still unconnected: a send has nowhere to go.
         EXPECT_EQ(send(s, "x", 1, 0), SOCKET_ERROR);

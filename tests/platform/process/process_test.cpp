@@ -114,8 +114,8 @@ protected:
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
         const std::string before = text;
-        EXPECT_TRUE(CreateProcessA(own, text.data(), nullptr, nullptr, FALSE,
-                                   NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info));
+        EXPECT_TRUE(CreateProcessA(own, text.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                                   nullptr, &startup, &info));
         EXPECT_EQ(text, before) << "the caller's command line was changed";
         last_pid = static_cast<pid_t>(info.dwProcessId);
         EXPECT_TRUE(wait_for_file(record));
@@ -224,8 +224,8 @@ TEST_F(ProcessTest, MissingProgramFails)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::string missing = dir + "/no-such-program";
-    EXPECT_FALSE(CreateProcessA(missing.c_str(), text, nullptr, nullptr, FALSE,
-                                NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info));
+    EXPECT_FALSE(CreateProcessA(missing.c_str(), text, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                                nullptr, nullptr, &startup, &info));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
@@ -269,8 +269,8 @@ TEST_F(ProcessTest, OpenRunsXdgOpenWithTheAddressAsOneArgument)
     write_recording_opener();
     use_private_path();
     const char *address = "https://help.example/code.html#GPS x;y $(id)";
-    intptr_t result = reinterpret_cast<intptr_t>(
-        ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL));
+    intptr_t result =
+        reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL));
     EXPECT_GT(result, 32);
     ASSERT_TRUE(wait_for_file(dir + "/opened"));
     EXPECT_EQ(read_file(dir + "/opened"), std::string("1\n") + address + "\n");
@@ -281,8 +281,8 @@ TEST_F(ProcessTest, OpenTakesTheFileAddressOfAnHtmlPage)
     write_recording_opener();
     use_private_path();
     const char *address = "file:///usr/share/tikora/code.html#Reserved%20st%3A16%20";
-    intptr_t result = reinterpret_cast<intptr_t>(
-        ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL));
+    intptr_t result =
+        reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOWNORMAL));
     EXPECT_GT(result, 32);
     ASSERT_TRUE(wait_for_file(dir + "/opened"));
     EXPECT_EQ(read_file(dir + "/opened"), std::string("1\n") + address + "\n");
@@ -292,8 +292,7 @@ TEST_F(ProcessTest, OpenWithoutXdgOpenFails)
 {
     use_private_path();
     intptr_t result = reinterpret_cast<intptr_t>(
-        ShellExecuteA(nullptr, "open", "http://help.example/help.html", nullptr, nullptr,
-                      SW_SHOWNORMAL));
+        ShellExecuteA(nullptr, "open", "http://help.example/help.html", nullptr, nullptr, SW_SHOWNORMAL));
     EXPECT_EQ(result, SE_ERR_FNF);
 }
 
@@ -313,11 +312,10 @@ TEST_F(ProcessTest, OnlyOpenOfAWebPageIsServed)
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r[1]);
-        intptr_t result =
-            reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, r[0], r[1], nullptr, nullptr, 1));
+        intptr_t result = reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, r[0], r[1], nullptr, nullptr, 1));
         EXPECT_LE(result, 32);
     }
     EXPECT_NE(access((dir + "/opened").c_str(), F_OK), 0);
 }
 
-} // namespace
+}  // namespace

@@ -41,10 +41,7 @@ TEST(RandomFill, FillsEveryByteAndNeverTheSameTwice)
     EXPECT_LT(zeros, 64u);
 }
 
-TEST(RandomFill, NothingToFillIsDone)
-{
-    EXPECT_EQ(random_fill(nullptr, 0), 0);
-}
+TEST(RandomFill, NothingToFillIsDone) { EXPECT_EQ(random_fill(nullptr, 0), 0); }
 
 TEST(RandomFill, LargeRequestUnderSignalsIsFilledToTheEnd)
 {

@@ -16,20 +16,23 @@ struct command {
     HWND control;
 };
 
-std::vector<command> commands() {
+std::vector<command> commands()
+{
     std::vector<command> out;
     for (const logged_message &m : test_messages(WM_COMMAND))
         out.push_back(command{LOWORD(m.wParam), HIWORD(m.wParam), (HWND)m.lParam});
     return out;
 }
 
-std::string text_of(HWND hwnd) {
+std::string text_of(HWND hwnd)
+{
     char buffer[1024];
     GetWindowTextA(hwnd, buffer, sizeof buffer);
     return buffer;
 }
 
-TEST_F(ControlsTest, PushButtonClickSendsBnClickedWithIdAndHandle) {
+TEST_F(ControlsTest, PushButtonClickSendsBnClickedWithIdAndHandle)
+{
     HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND prev = make_control(w, "BUTTON", "Prev", 0, 1011);
     ASSERT_NE(prev, nullptr);
@@ -45,7 +48,8 @@ TEST_F(ControlsTest, PushButtonClickSendsBnClickedWithIdAndHandle) {
     EXPECT_EQ(text_of(prev), "Prev");
 }
 
-TEST_F(ControlsTest, OwnerDrawnButtonIsDrawnByItsParentOnShowPressReleaseTextAndInvalidation) {
+TEST_F(ControlsTest, OwnerDrawnButtonIsDrawnByItsParentOnShowPressReleaseTextAndInvalidation)
+{
     HWND w = make_test_window();
     HWND cell = make_control(w, "BUTTON", "DEL", BS_OWNERDRAW, 2000, 612, 95, 21, 21);
     headless_pump();
@@ -92,10 +96,12 @@ TEST_F(ControlsTest, OwnerDrawnButtonIsDrawnByItsParentOnShowPressReleaseTextAnd
     EXPECT_EQ(test_messages(WM_COMMAND).size(), 0u);  // text set, no click since the log was cleared
 }
 
-TEST_F(ControlsTest, OwnerDrawnDcHasItsOriginAtTheButtonAndItsTextIsNeverDrawn) {
+TEST_F(ControlsTest, OwnerDrawnDcHasItsOriginAtTheButtonAndItsTextIsNeverDrawn)
+{
     HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     test_hook() = [&](HWND, UINT m, WPARAM, LPARAM lp, LRESULT *r) {
-        if (m != WM_DRAWITEM) return false;
+        if (m != WM_DRAWITEM)
+            return false;
         const DRAWITEMSTRUCT *item = (const DRAWITEMSTRUCT *)lp;
         HBRUSH brush = CreateSolidBrush(RGB(100, 255, 200));
         SelectObject(item->hDC, brush);
@@ -112,7 +118,8 @@ TEST_F(ControlsTest, OwnerDrawnDcHasItsOriginAtTheButtonAndItsTextIsNeverDrawn) 
     for (int i = 0; i < headless_op_count(); ++i) {
         headless_op op;
         headless_op_at(i, &op);
-        if (op.kind != HEADLESS_RECTANGLE) continue;
+        if (op.kind != HEADLESS_RECTANGLE)
+            continue;
         found = true;
         EXPECT_EQ(op.target, cell);
         EXPECT_EQ(op.rect.left, 0);
@@ -122,16 +129,18 @@ TEST_F(ControlsTest, OwnerDrawnDcHasItsOriginAtTheButtonAndItsTextIsNeverDrawn) 
     EXPECT_TRUE(found);
 }
 
-TEST_F(ControlsTest, EditSendsEnChangeFromWmSetTextBeforeTheCallReturns) {
+TEST_F(ControlsTest, EditSendsEnChangeFromWmSetTextBeforeTheCallReturns)
+{
     HWND w = make_test_window();
     HWND edit = make_control(w, "EDIT", " 300", 0, 1033);
     EXPECT_TRUE(test_messages(WM_COMMAND).empty());  // creation text is no change
     std::string seen;
     test_hook() = [&](HWND, UINT m, WPARAM wp, LPARAM lp, LRESULT *) {
-        if (m == WM_COMMAND && HIWORD(wp) == EN_CHANGE) seen = text_of((HWND)lp);
+        if (m == WM_COMMAND && HIWORD(wp) == EN_CHANGE)
+            seen = text_of((HWND)lp);
         return false;
     };
-    SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)" 250");
+    SendMessageA(edit, WM_SETTEXT, 0, (LPARAM) " 250");
     EXPECT_EQ(seen, " 250");
     std::vector<command> c = commands();
     ASSERT_EQ(c.size(), 1u);
@@ -140,7 +149,8 @@ TEST_F(ControlsTest, EditSendsEnChangeFromWmSetTextBeforeTheCallReturns) {
     EXPECT_EQ(c[0].control, edit);
 }
 
-TEST_F(ControlsTest, EditChangeFromAWorkerIsReportedBeforeTheWorkerGoesOn) {
+TEST_F(ControlsTest, EditChangeFromAWorkerIsReportedBeforeTheWorkerGoesOn)
+{
     HWND w = make_test_window();
     HWND edit = make_control(w, "EDIT", "", 0, 5060);
     std::atomic<bool> done{false};
@@ -150,12 +160,14 @@ TEST_F(ControlsTest, EditChangeFromAWorkerIsReportedBeforeTheWorkerGoesOn) {
         notices_at_return = (int)commands().size();
         done = true;
     });
-    while (!done) headless_pump();
+    while (!done)
+        headless_pump();
     worker.join();
     EXPECT_EQ(notices_at_return, 1);
 }
 
-TEST_F(ControlsTest, TypingAndFocusNotices) {
+TEST_F(ControlsTest, TypingAndFocusNotices)
+{
     HWND w = make_test_window();
     HWND edit = make_control(w, "EDIT", "", WS_BORDER | ES_AUTOHSCROLL, 1203);
     HWND button = make_control(w, "BUTTON", "timeout", 0, 1031);
@@ -164,7 +176,8 @@ TEST_F(ControlsTest, TypingAndFocusNotices) {
     std::vector<command> c = commands();
     ASSERT_EQ(c.size(), 5u);  // the focus, then one change per key
     EXPECT_EQ(c[0].code, EN_SETFOCUS);
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(c[i].code, EN_CHANGE);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(c[i].code, EN_CHANGE);
     clear_log();
     headless_click(button);  // pressing takes the focus
     c = commands();
@@ -175,7 +188,8 @@ TEST_F(ControlsTest, TypingAndFocusNotices) {
     EXPECT_EQ(c[1].code, BN_CLICKED);
 }
 
-TEST_F(ControlsTest, GetWindowTextCutsAndTerminates) {
+TEST_F(ControlsTest, GetWindowTextCutsAndTerminates)
+{
     HWND w = make_test_window();
     HWND edit = make_control(w, "EDIT", "resolve host", 0, 1);
     struct cut_case {
@@ -183,8 +197,8 @@ TEST_F(ControlsTest, GetWindowTextCutsAndTerminates) {
         const char *expected;
         int result;
     };
-    const cut_case cases[] = {{1, "", 0}, {2, "r", 1}, {8, "resolve", 7}, {13, "resolve host", 12},
-                              {64, "resolve host", 12}};
+    const cut_case cases[] = {
+        {1, "", 0}, {2, "r", 1}, {8, "resolve", 7}, {13, "resolve host", 12}, {64, "resolve host", 12}};
     for (const cut_case &c : cases) {
         char buffer[64];
         memset(buffer, 'X', sizeof buffer);
@@ -198,7 +212,8 @@ TEST_F(ControlsTest, GetWindowTextCutsAndTerminates) {
     EXPECT_EQ(GetWindowTextLengthA(edit), 12);
 }
 
-TEST_F(ControlsTest, ReadOnlyMultiLineEditTakesSelectionAndReplacement) {
+TEST_F(ControlsTest, ReadOnlyMultiLineEditTakesSelectionAndReplacement)
+{
     HWND w = make_test_window();
     HWND box = make_control(w, "EDIT", "",
                             WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 5050);
@@ -213,14 +228,15 @@ TEST_F(ControlsTest, ReadOnlyMultiLineEditTakesSelectionAndReplacement) {
     EXPECT_EQ(text_of(box), std::string(lines[0]) + lines[1]);
     EXPECT_EQ(commands().size(), 2u);  // each insertion is a change
     SendMessageA(box, EM_SETSEL, 0, 3);
-    SendMessageA(box, EM_REPLACESEL, FALSE, (LPARAM)"10.");
+    SendMessageA(box, EM_REPLACESEL, FALSE, (LPARAM) "10.");
     EXPECT_EQ(text_of(box).substr(0, 12), "10..0.2.15  ");
     SendMessageA(box, EM_SETSEL, 0, -1);  // everything
-    SendMessageA(box, EM_REPLACESEL, FALSE, (LPARAM)"");
+    SendMessageA(box, EM_REPLACESEL, FALSE, (LPARAM) "");
     EXPECT_EQ(text_of(box), "");
 }
 
-TEST_F(ControlsTest, StaticShowsItsTextWithoutNotices) {
+TEST_F(ControlsTest, StaticShowsItsTextWithoutNotices)
+{
     HWND w = make_test_window();
     HWND label = make_control(w, "STATIC", " - ", WS_BORDER, 5012);
     SetWindowTextA(label, "ntp-a.test");
@@ -228,7 +244,8 @@ TEST_F(ControlsTest, StaticShowsItsTextWithoutNotices) {
     EXPECT_TRUE(commands().empty());
 }
 
-TEST_F(ControlsTest, AddressFieldNeedsCommonControlsAndReadsDotted) {
+TEST_F(ControlsTest, AddressFieldNeedsCommonControlsAndReadsDotted)
+{
     HWND w = make_test_window();
     static bool initialised = false;  // once per process, like the program
     if (!initialised) {
@@ -245,8 +262,10 @@ TEST_F(ControlsTest, AddressFieldNeedsCommonControlsAndReadsDotted) {
         const char *set;
         const char *read;
     };
-    const ip_case cases[] = {{"192.0.2.10", "192.0.2.10"}, {"10.1", "10.1.0.0"},
-                             {"300.2.3.4", "255.2.3.4"},  {"", "0.0.0.0"},
+    const ip_case cases[] = {{"192.0.2.10", "192.0.2.10"},
+                             {"10.1", "10.1.0.0"},
+                             {"300.2.3.4", "255.2.3.4"},
+                             {"", "0.0.0.0"},
                              {"1.2.3.4.5", "1.2.3.4"}};
     for (const ip_case &c : cases) {
         clear_log();
@@ -261,7 +280,8 @@ TEST_F(ControlsTest, AddressFieldNeedsCommonControlsAndReadsDotted) {
     EXPECT_EQ(text_of(ip), "192.0.2.77");
 }
 
-TEST_F(ControlsTest, FontIsKeptForTheControl) {
+TEST_F(ControlsTest, FontIsKeptForTheControl)
+{
     HWND w = make_test_window();
     HWND box = make_control(w, "EDIT", "", ES_MULTILINE, 5050);
     LOGFONTA lf{};

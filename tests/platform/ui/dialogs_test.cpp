@@ -8,7 +8,8 @@ namespace {
 
 using DialogsTest = UiTest;
 
-OPENFILENAMEA file_record(HWND owner, char *path, DWORD size, const char *title, DWORD flags) {
+OPENFILENAMEA file_record(HWND owner, char *path, DWORD size, const char *title, DWORD flags)
+{
     OPENFILENAMEA ofn{};
     ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     ofn.hwndOwner = owner;
@@ -21,7 +22,8 @@ OPENFILENAMEA file_record(HWND owner, char *path, DWORD size, const char *title,
     return ofn;
 }
 
-TEST_F(DialogsTest, MessageBoxRecordsItsQuestionAndReturnsTheQueuedAnswer) {
+TEST_F(DialogsTest, MessageBoxRecordsItsQuestionAndReturnsTheQueuedAnswer)
+{
     HWND w = make_test_window();
     EXPECT_EQ(MessageBoxA(nullptr, "winsock error", "Error", MB_ICONWARNING), IDOK);
     headless_queue_box_answer(IDCANCEL);
@@ -41,7 +43,8 @@ TEST_F(DialogsTest, MessageBoxRecordsItsQuestionAndReturnsTheQueuedAnswer) {
     EXPECT_EQ(headless_beep_count(), 1);
 }
 
-TEST_F(DialogsTest, FileDialogRecordsTheRequestAndReturnsThePath) {
+TEST_F(DialogsTest, FileDialogRecordsTheRequestAndReturnsThePath)
+{
     HWND w = make_test_window();
     char path[260] = "ntphosts.txt";
     OPENFILENAMEA ofn = file_record(w, path, sizeof path, "Read(replace)", OFN_HIDEREADONLY);
@@ -63,10 +66,11 @@ TEST_F(DialogsTest, FileDialogRecordsTheRequestAndReturnsThePath) {
     EXPECT_TRUE(d.chosen);
 }
 
-TEST_F(DialogsTest, SaveDialogAddsTheDefaultExtensionAndCancelKeepsTheBuffer) {
+TEST_F(DialogsTest, SaveDialogAddsTheDefaultExtensionAndCancelKeepsTheBuffer)
+{
     char path[260] = "192.0.2.10.txt";
-    OPENFILENAMEA ofn = file_record(nullptr, path, sizeof path, "Save (overwrite) File Name",
-                                    OFN_OVERWRITEPROMPT);
+    OPENFILENAMEA ofn =
+        file_record(nullptr, path, sizeof path, "Save (overwrite) File Name", OFN_OVERWRITEPROMPT);
     headless_queue_file_answer("results");
     headless_queue_file_answer(nullptr);
     ASSERT_TRUE(GetSaveFileNameA(&ofn));
@@ -82,14 +86,15 @@ TEST_F(DialogsTest, SaveDialogAddsTheDefaultExtensionAndCancelKeepsTheBuffer) {
     EXPECT_FALSE(d.chosen);
 }
 
-TEST_F(DialogsTest, APathThatDoesNotFitFailsLikeACancelWithoutWritingPastTheBuffer) {
+TEST_F(DialogsTest, APathThatDoesNotFitFailsLikeACancelWithoutWritingPastTheBuffer)
+{
     struct fit_case {
         const char *answer;
         bool fits;
     };
     // Buffer of 16 bytes inside a larger guarded block.
     const fit_case cases[] = {
-        {"abcdefghijk.txt", true},   // 15 characters + NUL
+        {"abcdefghijk.txt", true},    // 15 characters + NUL
         {"abcdefghijkl.txt", false},  // 16 characters + NUL
         {"abcdefghijkl", false},      // fits, but not with the ".txt" added
         {"/a/very/long/directory/name/hosts.txt", false},
@@ -103,19 +108,23 @@ TEST_F(DialogsTest, APathThatDoesNotFitFailsLikeACancelWithoutWritingPastTheBuff
         headless_queue_file_answer(c.answer);
         EXPECT_EQ(GetOpenFileNameA(&ofn) != 0, c.fits) << c.answer;
         EXPECT_STREQ(path, c.fits ? c.answer : "ntphosts.txt") << c.answer;
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(block[i], '#');
-        for (int i = 32; i < 48; ++i) EXPECT_EQ(block[i], '#') << c.answer;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(block[i], '#');
+        for (int i = 32; i < 48; ++i)
+            EXPECT_EQ(block[i], '#') << c.answer;
     }
 }
 
-TEST_F(DialogsTest, FileDialogRefusesARecordWithoutBuffer) {
+TEST_F(DialogsTest, FileDialogRefusesARecordWithoutBuffer)
+{
     OPENFILENAMEA ofn{};
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     EXPECT_FALSE(GetOpenFileNameA(nullptr));
     EXPECT_EQ(headless_file_dialog_count(), 0);
 }
 
-TEST_F(DialogsTest, MenusAndIconComeFromResources) {
+TEST_F(DialogsTest, MenusAndIconComeFromResources)
+{
     HMENU main = LoadMenuA(GetModuleHandleA(nullptr), "MainMenu");
     EXPECT_NE(main, nullptr);
     EXPECT_EQ(LoadMenuA(nullptr, "MAINMENU"), main);
@@ -128,16 +137,16 @@ TEST_F(DialogsTest, MenusAndIconComeFromResources) {
     EXPECT_NE(LoadCursorA(nullptr, IDC_ARROW), nullptr);
 
     // A window gets its class's menu and takes menu picks as WM_COMMAND.
-    HWND w = CreateWindowExA(0, test_class_name(), "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
-                             main, nullptr, nullptr);
+    HWND w = CreateWindowExA(0, test_class_name(), "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, main,
+                             nullptr, nullptr);
     ASSERT_NE(w, nullptr);
     headless_menu(w, 41);
     std::vector<logged_message> c = test_messages(WM_COMMAND);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0].wParam, 41u);
     EXPECT_EQ(c[0].lParam, 0);
-    EXPECT_EQ(CreateWindowExA(0, test_class_name(), "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
-                              nullptr, (HMENU)(uintptr_t)12345, nullptr, nullptr),
+    EXPECT_EQ(CreateWindowExA(0, test_class_name(), "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                              (HMENU)(uintptr_t)12345, nullptr, nullptr),
               nullptr);
 }
 

@@ -14,11 +14,13 @@ constexpr UINT WM_POSTED = WM_USER + 5;
 
 class MessageLoopTest : public UiTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         UiTest::SetUp();
         clock_fake_install(0, 1000);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         UiTest::TearDown();
         clock_fake_remove();
     }
@@ -26,14 +28,16 @@ protected:
 
 int count_of(UINT message) { return (int)test_messages(message).size(); }
 
-bool wait_for_count(UINT message, int count, int ms = 5000) {
+bool wait_for_count(UINT message, int count, int ms = 5000)
+{
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (count_of(message) < count && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return count_of(message) >= count;
 }
 
-TEST_F(MessageLoopTest, OrderIsSentPostedInputQuitPaintTimer) {
+TEST_F(MessageLoopTest, OrderIsSentPostedInputQuitPaintTimer)
+{
     HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     ASSERT_EQ(SetTimer(w, 1, 100, nullptr), 1u);
     clock_fake_step_ms(150);
@@ -49,7 +53,8 @@ TEST_F(MessageLoopTest, OrderIsSentPostedInputQuitPaintTimer) {
         sending = true;
         SendMessageA(w, WM_SENT, 0, 0);
     });
-    while (!sending) std::this_thread::yield();
+    while (!sending)
+        std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the send is queued by now
     clear_log();
 
@@ -78,7 +83,8 @@ TEST_F(MessageLoopTest, OrderIsSentPostedInputQuitPaintTimer) {
     EXPECT_EQ(msg.wParam, 1u);
 }
 
-TEST_F(MessageLoopTest, QuitEndsOnlyTheInnermostLoop) {
+TEST_F(MessageLoopTest, QuitEndsOnlyTheInnermostLoop)
+{
     HWND w = make_test_window();
     HWND other = make_test_window();
     int inner_exit = -1;
@@ -90,7 +96,8 @@ TEST_F(MessageLoopTest, QuitEndsOnlyTheInnermostLoop) {
             inner_running = true;
             PostMessageA(other, WM_POSTED, 0, 0);
             MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageA(&msg);
             inner_exit = (int)msg.wParam;
             inner_running = false;
             PostQuitMessage(9);  // for the outer loop
@@ -116,10 +123,12 @@ TEST_F(MessageLoopTest, QuitEndsOnlyTheInnermostLoop) {
     EXPECT_EQ(outer_rounds, 1);
 }
 
-TEST_F(MessageLoopTest, QuitPostedDuringAMessageBoxWaitsForTheLoop) {
+TEST_F(MessageLoopTest, QuitPostedDuringAMessageBoxWaitsForTheLoop)
+{
     HWND w = make_test_window();
     test_hook() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT *) {
-        if (m != WM_POSTED) return false;
+        if (m != WM_POSTED)
+            return false;
         PostQuitMessage(5);
         headless_queue_box_answer(IDOK);
         return true;
@@ -132,7 +141,8 @@ TEST_F(MessageLoopTest, QuitPostedDuringAMessageBoxWaitsForTheLoop) {
     EXPECT_EQ(msg.wParam, 5u);
 }
 
-TEST_F(MessageLoopTest, TimerCoalescesToOnePendingMessage) {
+TEST_F(MessageLoopTest, TimerCoalescesToOnePendingMessage)
+{
     HWND w = make_test_window();
     ASSERT_EQ(SetTimer(w, 20, 100, nullptr), 20u);
     headless_pump();
@@ -156,7 +166,8 @@ TEST_F(MessageLoopTest, TimerCoalescesToOnePendingMessage) {
     EXPECT_FALSE(KillTimer(w, 20));
 }
 
-TEST_F(MessageLoopTest, TimerRunsAndCoalescesInsideAMessageBox) {
+TEST_F(MessageLoopTest, TimerRunsAndCoalescesInsideAMessageBox)
+{
     HWND w = make_test_window();
     ASSERT_EQ(SetTimer(w, 1, 100, nullptr), 1u);
     headless_hold_boxes(true);
@@ -174,14 +185,16 @@ TEST_F(MessageLoopTest, TimerRunsAndCoalescesInsideAMessageBox) {
     EXPECT_EQ(count_of(WM_TIMER), 2);
 }
 
-TEST_F(MessageLoopTest, TimerRunsInsideANestedLoop) {
+TEST_F(MessageLoopTest, TimerRunsInsideANestedLoop)
+{
     HWND w = make_test_window();
     ASSERT_EQ(SetTimer(w, 1, 100, nullptr), 1u);
     test_hook() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT *) {
         if (m == WM_COMMAND) {
             clock_fake_step_ms(300);
             MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageA(&msg);
             return true;
         }
         if (m == WM_TIMER) {
@@ -194,7 +207,8 @@ TEST_F(MessageLoopTest, TimerRunsInsideANestedLoop) {
     EXPECT_EQ(count_of(WM_TIMER), 1);
 }
 
-TEST_F(MessageLoopTest, TimerFailsForAStaleWindowAndWhenRefused) {
+TEST_F(MessageLoopTest, TimerFailsForAStaleWindowAndWhenRefused)
+{
     HWND w = make_test_window();
     headless_fail_timers(1);
     EXPECT_EQ(SetTimer(w, 1, 100, nullptr), 0u);
@@ -204,7 +218,8 @@ TEST_F(MessageLoopTest, TimerFailsForAStaleWindowAndWhenRefused) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_WINDOW_HANDLE);
 }
 
-TEST_F(MessageLoopTest, GetMessageRefusesFilters) {
+TEST_F(MessageLoopTest, GetMessageRefusesFilters)
+{
     HWND w = make_test_window();
     MSG msg;
     EXPECT_EQ(GetMessageA(&msg, w, 0, 0), -1);

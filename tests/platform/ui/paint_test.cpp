@@ -6,20 +6,24 @@ namespace {
 
 using PaintTest = UiTest;
 
-std::vector<headless_op> ops_of(headless_op_kind kind) {
+std::vector<headless_op> ops_of(headless_op_kind kind)
+{
     std::vector<headless_op> out;
     for (int i = 0; i < headless_op_count(); ++i) {
         headless_op op;
-        if (headless_op_at(i, &op) && op.kind == kind) out.push_back(op);
+        if (headless_op_at(i, &op) && op.kind == kind)
+            out.push_back(op);
     }
     return out;
 }
 
-bool same_rect(const RECT &a, const RECT &b) {
+bool same_rect(const RECT &a, const RECT &b)
+{
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST_F(PaintTest, InvalidateAccumulatesAndPaintComesWhenNothingElseIsDue) {
+TEST_F(PaintTest, InvalidateAccumulatesAndPaintComesWhenNothingElseIsDue)
+{
     HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     headless_pump();  // the first paint after showing
     clear_log();
@@ -30,7 +34,8 @@ TEST_F(PaintTest, InvalidateAccumulatesAndPaintComesWhenNothingElseIsDue) {
     PostMessageA(w, WM_USER, 0, 0);
     RECT paint{};
     test_hook() = [&](HWND hwnd, UINT m, WPARAM, LPARAM, LRESULT *) {
-        if (m != WM_PAINT) return false;
+        if (m != WM_PAINT)
+            return false;
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
         paint = ps.rcPaint;
@@ -47,7 +52,8 @@ TEST_F(PaintTest, InvalidateAccumulatesAndPaintComesWhenNothingElseIsDue) {
     EXPECT_TRUE(ops_of(HEADLESS_ERASE).empty());  // not asked to erase
 }
 
-TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushWhenAsked) {
+TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushWhenAsked)
+{
     HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     headless_pump();
     headless_ops_clear();
@@ -61,7 +67,8 @@ TEST_F(PaintTest, BeginPaintErasesWithTheClassBrushWhenAsked) {
     EXPECT_EQ(erases[0].brush_colour, RGB(171, 171, 171));  // COLOR_APPWORKSPACE
 }
 
-TEST_F(PaintTest, HiddenWindowsGetNoPaintUntilShown) {
+TEST_F(PaintTest, HiddenWindowsGetNoPaintUntilShown)
+{
     HWND w = make_test_window();
     InvalidateRect(w, nullptr, TRUE);
     headless_pump();
@@ -71,7 +78,8 @@ TEST_F(PaintTest, HiddenWindowsGetNoPaintUntilShown) {
     EXPECT_EQ(test_messages(WM_PAINT).size(), 1u);
 }
 
-TEST_F(PaintTest, UpdateWindowPaintsAtOnce) {
+TEST_F(PaintTest, UpdateWindowPaintsAtOnce)
+{
     HWND w = make_test_window();
     ShowWindow(w, SW_SHOWNOACTIVATE);
     EXPECT_TRUE(UpdateWindow(w));
@@ -82,7 +90,8 @@ TEST_F(PaintTest, UpdateWindowPaintsAtOnce) {
     EXPECT_EQ(test_messages(WM_PAINT).size(), 1u);
 }
 
-TEST_F(PaintTest, GetDcDrawsOutsidePaintInClientCoordinates) {
+TEST_F(PaintTest, GetDcDrawsOutsidePaintInClientCoordinates)
+{
     HWND w = make_test_window();
     HDC dc = GetDC(w);
     ASSERT_NE(dc, nullptr);
@@ -101,7 +110,8 @@ TEST_F(PaintTest, GetDcDrawsOutsidePaintInClientCoordinates) {
     EXPECT_EQ(op.bk_mode, OPAQUE);
 }
 
-TEST_F(PaintTest, DrawTextRightAlignsInItsRectangle) {
+TEST_F(PaintTest, DrawTextRightAlignsInItsRectangle)
+{
     HWND w = make_test_window();
     HDC dc = GetDC(w);
     RECT r{290, 10, 405, 26};
@@ -113,7 +123,8 @@ TEST_F(PaintTest, DrawTextRightAlignsInItsRectangle) {
     EXPECT_EQ(op.format, DT_RIGHT);
 }
 
-TEST_F(PaintTest, TextOutKeepsColoursModeAndPosition) {
+TEST_F(PaintTest, TextOutKeepsColoursModeAndPosition)
+{
     HWND w = make_test_window();
     HDC dc = GetDC(w);
     SetBkColor(dc, RGB(160, 160, 255));
@@ -135,7 +146,8 @@ TEST_F(PaintTest, TextOutKeepsColoursModeAndPosition) {
     EXPECT_EQ(texts[1].text_colour, RGB(1, 2, 3));
 }
 
-TEST_F(PaintTest, BrushesPensRectanglesAndLines) {
+TEST_F(PaintTest, BrushesPensRectanglesAndLines)
+{
     HWND w = make_test_window();
     HDC dc = GetDC(w);
     HBRUSH brush = CreateSolidBrush(RGB(32, 255, 32));
@@ -170,7 +182,8 @@ TEST_F(PaintTest, BrushesPensRectanglesAndLines) {
     EXPECT_EQ(polys[0].pen_colour, RGB(0, 32, 255));
 }
 
-TEST_F(PaintTest, StaleObjectsAndContextsAreRefused) {
+TEST_F(PaintTest, StaleObjectsAndContextsAreRefused)
+{
     HWND w = make_test_window();
     HDC dc = GetDC(w);
     HBRUSH brush = CreateSolidBrush(RGB(1, 1, 1));
@@ -182,7 +195,8 @@ TEST_F(PaintTest, StaleObjectsAndContextsAreRefused) {
     EXPECT_EQ(headless_op_count(), 0);
 }
 
-TEST_F(PaintTest, TextMetricsAreFixedAndSettable) {
+TEST_F(PaintTest, TextMetricsAreFixedAndSettable)
+{
     HWND w = make_test_window();
     HDC dc = GetDC(w);
     TEXTMETRICA tm;
@@ -210,7 +224,8 @@ TEST_F(PaintTest, TextMetricsAreFixedAndSettable) {
     ReleaseDC(w, dc);
 }
 
-TEST_F(PaintTest, ScrollBarsClampAndScrollWindowInvalidatesTheUncoveredStrip) {
+TEST_F(PaintTest, ScrollBarsClampAndScrollWindowInvalidatesTheUncoveredStrip)
+{
     HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE);
     headless_pump();
     EXPECT_TRUE(SetScrollRange(w, SB_VERT, 0, 4, FALSE));
@@ -232,7 +247,8 @@ TEST_F(PaintTest, ScrollBarsClampAndScrollWindowInvalidatesTheUncoveredStrip) {
     EXPECT_EQ(scrolls[0].y, -32);
 }
 
-TEST_F(PaintTest, ScrollAndMouseInputReachTheProcedureWithTheirCodes) {
+TEST_F(PaintTest, ScrollAndMouseInputReachTheProcedureWithTheirCodes)
+{
     HWND w = make_test_window();
     headless_scroll(w, SB_VERT, SB_THUMBTRACK, 17);
     headless_scroll(w, SB_HORZ, SB_PAGERIGHT, 0);
@@ -254,7 +270,8 @@ TEST_F(PaintTest, ScrollAndMouseInputReachTheProcedureWithTheirCodes) {
     EXPECT_EQ(HIWORD(downs[0].lParam), 65000);
 }
 
-TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenUnderIt) {
+TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenUnderIt)
+{
     HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND inside = make_control(w, "BUTTON", "", BS_OWNERDRAW, 1100, 10, 95, 28, 21);
     HWND outside = make_control(w, "BUTTON", "", BS_OWNERDRAW, 1101, 10, 300, 28, 21);
@@ -269,12 +286,14 @@ TEST_F(PaintTest, InvalidatingAParentRepaintsTheChildrenUnderIt) {
     (void)outside;
 }
 
-TEST_F(PaintTest, EveryContextIsClippedToItsWindowsClientArea) {
+TEST_F(PaintTest, EveryContextIsClippedToItsWindowsClientArea)
+{
     // A cell's owner draws at whatever coordinates it likes; what shows is
     // only the part on the cell, as with a child window of its own.
     HWND w = make_test_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     test_hook() = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT *result) {
-        if (message != WM_DRAWITEM) return false;
+        if (message != WM_DRAWITEM)
+            return false;
         const DRAWITEMSTRUCT *item = (const DRAWITEMSTRUCT *)lParam;
         TextOutA(item->hDC, -5, 0, "a text far wider than the cell", 30);
         *result = TRUE;

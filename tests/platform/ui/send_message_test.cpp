@@ -17,29 +17,35 @@ struct ping_worker {
     std::atomic<bool> finished{false};
     std::atomic<LRESULT> result{-1};
     std::thread thread;
-    ping_worker(HWND target, WPARAM value) {
+    ping_worker(HWND target, WPARAM value)
+    {
         thread = std::thread([this, target, value] {
             result = SendMessageA(target, WM_PING, value, 0);
             finished = true;
         });
     }
-    ~ping_worker() {
-        if (thread.joinable()) thread.join();
+    ~ping_worker()
+    {
+        if (thread.joinable())
+            thread.join();
     }
 };
 
-bool wait_until(const std::atomic<bool> &flag, int ms = 5000) {
+bool wait_until(const std::atomic<bool> &flag, int ms = 5000)
+{
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!flag && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return flag;
 }
 
-TEST_F(SendMessageTest, OwnerThreadCallsTheProcedureDirectlyAndReentrantly) {
+TEST_F(SendMessageTest, OwnerThreadCallsTheProcedureDirectlyAndReentrantly)
+{
     HWND w = make_test_window();
     int depth = 0, deepest = 0;
     test_hook() = [&](HWND hwnd, UINT m, WPARAM wp, LPARAM, LRESULT *r) {
-        if (m != WM_PING) return false;
+        if (m != WM_PING)
+            return false;
         ++depth;
         deepest = depth > deepest ? depth : deepest;
         *r = wp == 0 ? 100 : SendMessageA(hwnd, WM_PING, wp - 1, 0) + 1;
@@ -50,11 +56,13 @@ TEST_F(SendMessageTest, OwnerThreadCallsTheProcedureDirectlyAndReentrantly) {
     EXPECT_EQ(deepest, 4);
 }
 
-TEST_F(SendMessageTest, WorkerSendIsServedInsideGetMessageAndBlocksUntilHandled) {
+TEST_F(SendMessageTest, WorkerSendIsServedInsideGetMessageAndBlocksUntilHandled)
+{
     HWND w = make_test_window();
     std::atomic<bool> handled{false};
     test_hook() = [&](HWND hwnd, UINT m, WPARAM wp, LPARAM, LRESULT *r) {
-        if (m != WM_PING) return false;
+        if (m != WM_PING)
+            return false;
         EXPECT_EQ(hwnd, w);
         handled = true;
         *r = (LRESULT)wp * 2;
@@ -63,17 +71,20 @@ TEST_F(SendMessageTest, WorkerSendIsServedInsideGetMessageAndBlocksUntilHandled)
     };
     ping_worker worker(w, 21);
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
     EXPECT_TRUE(handled);
     ASSERT_TRUE(wait_until(worker.finished));
     EXPECT_EQ(worker.result, 42);
 }
 
-TEST_F(SendMessageTest, WorkerSendIsServedWhileOwnerSitsInAMessageBox) {
+TEST_F(SendMessageTest, WorkerSendIsServedWhileOwnerSitsInAMessageBox)
+{
     HWND w = make_test_window();
     headless_hold_boxes(true);
     test_hook() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT *r) {
-        if (m != WM_PING) return false;
+        if (m != WM_PING)
+            return false;
         *r = 7;
         return true;
     };
@@ -96,11 +107,13 @@ TEST_F(SendMessageTest, WorkerSendIsServedWhileOwnerSitsInAMessageBox) {
     EXPECT_STREQ(box.text, "busy");
 }
 
-TEST_F(SendMessageTest, WorkerSendIsServedWhileOwnerSitsInAFileDialog) {
+TEST_F(SendMessageTest, WorkerSendIsServedWhileOwnerSitsInAFileDialog)
+{
     HWND w = make_test_window();
     headless_hold_file_dialogs(true);
     test_hook() = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT *r) {
-        if (m != WM_PING) return false;
+        if (m != WM_PING)
+            return false;
         *r = 9;
         return true;
     };
@@ -125,7 +138,8 @@ TEST_F(SendMessageTest, WorkerSendIsServedWhileOwnerSitsInAFileDialog) {
     EXPECT_EQ(worker->result, 9);
 }
 
-TEST_F(SendMessageTest, WorkerSendIsServedInANestedLoop) {
+TEST_F(SendMessageTest, WorkerSendIsServedInANestedLoop)
+{
     HWND w = make_test_window();
     std::unique_ptr<ping_worker> worker;
     bool nested_done = false;
@@ -135,7 +149,8 @@ TEST_F(SendMessageTest, WorkerSendIsServedInANestedLoop) {
             // window does.
             worker = std::make_unique<ping_worker>(w, 5);
             MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageA(&msg);
             nested_done = true;
             return true;
         }
@@ -152,7 +167,8 @@ TEST_F(SendMessageTest, WorkerSendIsServedInANestedLoop) {
     EXPECT_EQ(worker->result, 6);
 }
 
-TEST_F(SendMessageTest, SendToADestroyedWindowReturnsZeroAtOnce) {
+TEST_F(SendMessageTest, SendToADestroyedWindowReturnsZeroAtOnce)
+{
     HWND w = make_test_window();
     ASSERT_TRUE(DestroyWindow(w));
     auto start = std::chrono::steady_clock::now();
@@ -163,7 +179,8 @@ TEST_F(SendMessageTest, SendToADestroyedWindowReturnsZeroAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
-TEST_F(SendMessageTest, PendingSendEndsWithZeroWhenTheWindowIsDestroyed) {
+TEST_F(SendMessageTest, PendingSendEndsWithZeroWhenTheWindowIsDestroyed)
+{
     HWND w = make_test_window();
     ping_worker worker(w, 1);
     // Wait until the send is queued (nobody serves it yet), then destroy.
@@ -174,7 +191,8 @@ TEST_F(SendMessageTest, PendingSendEndsWithZeroWhenTheWindowIsDestroyed) {
     EXPECT_EQ(worker.result, 0);
 }
 
-TEST_F(SendMessageTest, SendToAThreadWhoseLoopEndedReturnsZero) {
+TEST_F(SendMessageTest, SendToAThreadWhoseLoopEndedReturnsZero)
+{
     HWND w = make_test_window();
     PostQuitMessage(0);
     MSG msg;
@@ -184,7 +202,8 @@ TEST_F(SendMessageTest, SendToAThreadWhoseLoopEndedReturnsZero) {
     EXPECT_EQ(result, 0);
 }
 
-TEST_F(SendMessageTest, SendToAWindowOfAnEndedThreadReturnsZero) {
+TEST_F(SendMessageTest, SendToAWindowOfAnEndedThreadReturnsZero)
+{
     HWND w = nullptr;
     std::thread([&] {
         w = make_test_window();
@@ -194,7 +213,8 @@ TEST_F(SendMessageTest, SendToAWindowOfAnEndedThreadReturnsZero) {
     EXPECT_EQ(SendMessageA(w, WM_PING, 1, 0), 0);
 }
 
-TEST_F(SendMessageTest, WindowTextCallsFromAWorkerGoThroughTheOwner) {
+TEST_F(SendMessageTest, WindowTextCallsFromAWorkerGoThroughTheOwner)
+{
     HWND w = make_test_window();
     HWND edit = make_control(w, "EDIT", "", 0, 5050);
     std::atomic<bool> done{false};
@@ -206,13 +226,15 @@ TEST_F(SendMessageTest, WindowTextCallsFromAWorkerGoThroughTheOwner) {
         GetWindowTextA(edit, text, sizeof text);
         done = true;
     });
-    while (!done) headless_pump();
+    while (!done)
+        headless_pump();
     worker.join();
     EXPECT_EQ(length, 9);
     EXPECT_STREQ(text, "192.0.2");
 }
 
-TEST(SendMessageDeathTest, ProcessEndsWhileAWorkerIsBlockedInASend) {
+TEST(SendMessageDeathTest, ProcessEndsWhileAWorkerIsBlockedInASend)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -222,7 +244,8 @@ TEST(SendMessageDeathTest, ProcessEndsWhileAWorkerIsBlockedInASend) {
                 started = true;
                 SendMessageA(w, WM_PING, 0, 0);
             }).detach();
-            while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!started)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             exit(0);
         },

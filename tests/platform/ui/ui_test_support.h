@@ -22,47 +22,57 @@ struct logged_message {
 // Returns true when it handled the message (result in *result).
 using message_hook = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT *)>;
 
-inline std::mutex &test_log_lock() {
+inline std::mutex &test_log_lock()
+{
     static std::mutex lock;
     return lock;
 }
 
-inline std::vector<logged_message> &test_log() {
+inline std::vector<logged_message> &test_log()
+{
     static std::vector<logged_message> log;
     return log;
 }
 
-inline message_hook &test_hook() {
+inline message_hook &test_hook()
+{
     static message_hook hook;
     return hook;
 }
 
-inline std::vector<logged_message> test_log_copy() {
+inline std::vector<logged_message> test_log_copy()
+{
     std::lock_guard<std::mutex> guard(test_log_lock());
     return test_log();
 }
 
 // The logged messages of one kind, in order.
-inline std::vector<logged_message> test_messages(UINT message) {
+inline std::vector<logged_message> test_messages(UINT message)
+{
     std::vector<logged_message> out;
     for (const logged_message &m : test_log_copy())
-        if (m.message == message) out.push_back(m);
+        if (m.message == message)
+            out.push_back(m);
     return out;
 }
 
-inline LRESULT CALLBACK logging_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+inline LRESULT CALLBACK logging_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
     logged_message entry{hwnd, message, wParam, lParam, DRAWITEMSTRUCT{}};
-    if (message == WM_DRAWITEM) entry.item = *(const DRAWITEMSTRUCT *)lParam;
+    if (message == WM_DRAWITEM)
+        entry.item = *(const DRAWITEMSTRUCT *)lParam;
     {
         std::lock_guard<std::mutex> guard(test_log_lock());
         test_log().push_back(entry);
     }
     LRESULT result = 0;
-    if (test_hook() && test_hook()(hwnd, message, wParam, lParam, &result)) return result;
+    if (test_hook() && test_hook()(hwnd, message, wParam, lParam, &result))
+        return result;
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-inline const char *test_class_name() {
+inline const char *test_class_name()
+{
     static bool registered = false;
     if (!registered) {
         WNDCLASSEXA wc{};
@@ -77,30 +87,35 @@ inline const char *test_class_name() {
     return "UiTest";
 }
 
-inline HWND make_test_window(DWORD style = WS_OVERLAPPEDWINDOW) {
+inline HWND make_test_window(DWORD style = WS_OVERLAPPEDWINDOW)
+{
     return CreateWindowExA(0, test_class_name(), "test", style, 0, 0, 700, 448, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }
 
-inline HWND make_control(HWND parent, const char *cls, const char *text, DWORD style, int id,
-                         int x = 10, int y = 10, int w = 49, int h = 21) {
+inline HWND make_control(HWND parent, const char *cls, const char *text, DWORD style, int id, int x = 10,
+                         int y = 10, int w = 49, int h = 21)
+{
     return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
                            (HMENU)(intptr_t)id, GetModuleHandleA(nullptr), nullptr);
 }
 
 class UiTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         headless_reset();
         test_hook() = nullptr;
         std::lock_guard<std::mutex> guard(test_log_lock());
         test_log().clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         test_hook() = nullptr;
         headless_reset();
     }
-    static void clear_log() {
+    static void clear_log()
+    {
         std::lock_guard<std::mutex> guard(test_log_lock());
         test_log().clear();
     }

@@ -10,12 +10,15 @@ namespace {
 
 using WindowTest = UiTest;
 
-LRESULT CALLBACK refusing_proc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_CREATE) return -1;
+LRESULT CALLBACK refusing_proc(HWND hwnd, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_CREATE)
+        return -1;
     return DefWindowProcA(hwnd, m, wp, lp);
 }
 
-TEST_F(WindowTest, ClassRegistersOncePerName) {
+TEST_F(WindowTest, ClassRegistersOncePerName)
+{
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = logging_proc;
@@ -34,7 +37,8 @@ TEST_F(WindowTest, ClassRegistersOncePerName) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
 }
 
-TEST_F(WindowTest, CreationFailuresReturnNullWithTheError) {
+TEST_F(WindowTest, CreationFailuresReturnNullWithTheError)
+{
     HWND parent = make_test_window();
     struct failure {
         const char *cls;
@@ -49,8 +53,7 @@ TEST_F(WindowTest, CreationFailuresReturnNullWithTheError) {
     };
     for (const failure &f : cases) {
         SetLastError(0);
-        HWND w = CreateWindowExA(0, f.cls, "", f.style, 0, 0, 10, 10, f.parent, nullptr, nullptr,
-                                 nullptr);
+        HWND w = CreateWindowExA(0, f.cls, "", f.style, 0, 0, 10, 10, f.parent, nullptr, nullptr, nullptr);
         EXPECT_EQ(w, nullptr) << f.cls;
         EXPECT_EQ(GetLastError(), f.error) << f.cls;
     }
@@ -64,18 +67,20 @@ TEST_F(WindowTest, CreationFailuresReturnNullWithTheError) {
     wc.lpfnWndProc = refusing_proc;
     wc.lpszClassName = "Refusing";
     RegisterClassExA(&wc);
-    EXPECT_EQ(CreateWindowExA(0, "Refusing", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
-                              nullptr, nullptr, nullptr),
+    EXPECT_EQ(CreateWindowExA(0, "Refusing", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                              nullptr),
               nullptr);
 }
 
-TEST_F(WindowTest, WmCreateRunsBeforeCreationReturnsWithTheCreationData) {
+TEST_F(WindowTest, WmCreateRunsBeforeCreationReturnsWithTheCreationData)
+{
     int param = 0;
     HINSTANCE seen_instance = nullptr;
     HWND seen = nullptr;
     bool child_made = false;
     test_hook() = [&](HWND hwnd, UINT m, WPARAM, LPARAM lp, LRESULT *r) {
-        if (m != WM_CREATE) return false;
+        if (m != WM_CREATE)
+            return false;
         const CREATESTRUCTA *cs = (const CREATESTRUCTA *)lp;
         seen_instance = cs->hInstance;
         seen = hwnd;
@@ -86,9 +91,9 @@ TEST_F(WindowTest, WmCreateRunsBeforeCreationReturnsWithTheCreationData) {
         *r = 0;
         return true;
     };
-    HWND w = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, test_class_name(), "Tikora",
-                             WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleA(nullptr), &param);
+    HWND w = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, test_class_name(), "Tikora", WS_OVERLAPPEDWINDOW,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), &param);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(seen, w);
     EXPECT_EQ(seen_instance, GetModuleHandleA(nullptr));
@@ -104,11 +109,12 @@ TEST_F(WindowTest, WmCreateRunsBeforeCreationReturnsWithTheCreationData) {
     EXPECT_EQ(HIWORD(sizes.back().lParam), 448);
 }
 
-TEST_F(WindowTest, DefaultSizeFrameAndChildGeometry) {
+TEST_F(WindowTest, DefaultSizeFrameAndChildGeometry)
+{
     headless_set_default_rect(20, 30, 640, 480);
     headless_set_frame(4, 40, 4, 4);
-    HWND w = CreateWindowExA(0, test_class_name(), "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                             CW_USEDEFAULT, 0, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(0, test_class_name(), "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT,
+                             0, nullptr, nullptr, nullptr, nullptr);
     RECT r;
     GetWindowRect(w, &r);
     EXPECT_EQ(r.left, 20);
@@ -127,7 +133,8 @@ TEST_F(WindowTest, DefaultSizeFrameAndChildGeometry) {
     EXPECT_TRUE(GetWindowLongA(child, GWL_STYLE) & (LONG_PTR)WS_CHILD);
 }
 
-TEST_F(WindowTest, ExitDestroysFromInsideTheWindowsOwnProcedure) {
+TEST_F(WindowTest, ExitDestroysFromInsideTheWindowsOwnProcedure)
+{
     HWND w = make_test_window();
     HWND child = make_control(w, "EDIT", "", 0, 3);
     std::vector<UINT> order;
@@ -136,7 +143,7 @@ TEST_F(WindowTest, ExitDestroysFromInsideTheWindowsOwnProcedure) {
         order.push_back(m);
         if (m == WM_COMMAND && LOWORD(wp) == 99) {
             SendMessageA(hwnd, WM_CLOSE, 0, 0);  // E&xit
-            order.push_back(WM_NULL);           // the procedure goes on afterwards
+            order.push_back(WM_NULL);            // the procedure goes on afterwards
             *r = 0;
             return true;
         }
@@ -159,14 +166,16 @@ TEST_F(WindowTest, ExitDestroysFromInsideTheWindowsOwnProcedure) {
     EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), 0);
 }
 
-TEST_F(WindowTest, CloseBoxSendsWmClose) {
+TEST_F(WindowTest, CloseBoxSendsWmClose)
+{
     HWND w = make_test_window();
     headless_close(w);
     EXPECT_EQ(test_messages(WM_CLOSE).size(), 1u);
     EXPECT_EQ(test_messages(WM_DESTROY).size(), 1u);  // by DefWindowProcA
 }
 
-TEST_F(WindowTest, HandlesAreNeverReused) {
+TEST_F(WindowTest, HandlesAreNeverReused)
+{
     std::set<HWND> seen;
     for (int i = 0; i < 50; ++i) {
         HWND w = make_test_window();
@@ -176,10 +185,12 @@ TEST_F(WindowTest, HandlesAreNeverReused) {
         DestroyWindow(w);
     }
     ui_window_info info;
-    for (HWND w : seen) EXPECT_FALSE(ui_window_query(w, &info));
+    for (HWND w : seen)
+        EXPECT_FALSE(ui_window_query(w, &info));
 }
 
-TEST_F(WindowTest, LastErrorIsPerThread) {
+TEST_F(WindowTest, LastErrorIsPerThread)
+{
     SetLastError(0);
     DWORD other = 0;
     std::thread([&] {
@@ -190,7 +201,8 @@ TEST_F(WindowTest, LastErrorIsPerThread) {
     EXPECT_EQ(GetLastError(), 0u);
 }
 
-TEST_F(WindowTest, ShowMoveAndFindTheLatestWindowOfAClass) {
+TEST_F(WindowTest, ShowMoveAndFindTheLatestWindowOfAClass)
+{
     HWND first = make_test_window();
     HWND second = make_test_window();
     EXPECT_EQ(headless_find_window("uitest"), second);
@@ -208,7 +220,8 @@ TEST_F(WindowTest, ShowMoveAndFindTheLatestWindowOfAClass) {
     EXPECT_EQ(HIWORD(sizes[1].lParam), 200);
 }
 
-TEST_F(WindowTest, OtherThreadsCannotChangeAWindow) {
+TEST_F(WindowTest, OtherThreadsCannotChangeAWindow)
+{
     HWND w = make_test_window();
     BOOL destroyed = TRUE, moved = TRUE;
     HDC dc = (HDC)1;

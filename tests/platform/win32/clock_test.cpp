@@ -107,23 +107,16 @@ struct validity_case {
 TEST(SystemTimeValidity, FieldsInTheirRangesAndDaysInTheirMonths)
 {
     const validity_case cases[] = {
-        {2024, 2, 29, 12, 0, 0, 0, true},     // leap year
-        {2023, 2, 29, 12, 0, 0, 0, false},
-        {2000, 2, 29, 0, 0, 0, 0, true},      // divisible by 400
-        {1900, 2, 29, 0, 0, 0, 0, false},     // by 100 only
-        {1601, 1, 1, 0, 0, 0, 0, true},       // first day of FILETIME
-        {1600, 12, 31, 23, 59, 59, 999, false},
-        {30827, 12, 31, 23, 59, 59, 999, true},
-        {30828, 1, 1, 0, 0, 0, 0, false},
-        {2024, 4, 31, 0, 0, 0, 0, false},
-        {2024, 12, 31, 23, 59, 59, 999, true},
-        {2024, 0, 1, 0, 0, 0, 0, false},
-        {2024, 13, 1, 0, 0, 0, 0, false},
-        {2024, 1, 0, 0, 0, 0, 0, false},
-        {2024, 1, 1, 24, 0, 0, 0, false},
-        {2024, 1, 1, 0, 60, 0, 0, false},
-        {2024, 1, 1, 0, 0, 60, 0, false},
-        {2024, 1, 1, 0, 0, 0, 1000, false},
+        {2024, 2, 29, 12, 0, 0, 0, true},                                         // leap year
+        {2023, 2, 29, 12, 0, 0, 0, false},      {2000, 2, 29, 0, 0, 0, 0, true},  // divisible by 400
+        {1900, 2, 29, 0, 0, 0, 0, false},                                         // by 100 only
+        {1601, 1, 1, 0, 0, 0, 0, true},                                           // first day of FILETIME
+        {1600, 12, 31, 23, 59, 59, 999, false}, {30827, 12, 31, 23, 59, 59, 999, true},
+        {30828, 1, 1, 0, 0, 0, 0, false},       {2024, 4, 31, 0, 0, 0, 0, false},
+        {2024, 12, 31, 23, 59, 59, 999, true},  {2024, 0, 1, 0, 0, 0, 0, false},
+        {2024, 13, 1, 0, 0, 0, 0, false},       {2024, 1, 0, 0, 0, 0, 0, false},
+        {2024, 1, 1, 24, 0, 0, 0, false},       {2024, 1, 1, 0, 60, 0, 0, false},
+        {2024, 1, 1, 0, 0, 60, 0, false},       {2024, 1, 1, 0, 0, 0, 1000, false},
     };
     for (const validity_case &c : cases) {
         SYSTEMTIME st{c.year, c.month, 0, c.day, c.hour, c.minute, c.second, c.ms};
@@ -139,7 +132,8 @@ TEST(SystemTimeValidity, FieldsInTheirRangesAndDaysInTheirMonths)
 
 TEST(FileTimeHelpers, OneCountOfBothHalves)
 {
-    const uint64_t counts[] = {0, 1, 0xFFFFFFFFull, 0x100000000ull, 116444736000000000ull, 0x7FFFFFFFFFFFFFFFull};
+    const uint64_t counts[] = {
+        0, 1, 0xFFFFFFFFull, 0x100000000ull, 116444736000000000ull, 0x7FFFFFFFFFFFFFFFull};
     for (uint64_t count : counts) {
         const FILETIME ft = filetime_from_u64(count);
         EXPECT_EQ(ft.dwLowDateTime, static_cast<DWORD>(count));

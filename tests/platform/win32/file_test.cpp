@@ -24,8 +24,8 @@ protected:
         char temp[MAX_PATH];
         ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
         for (int k = 0; folder.empty(); k++) {
-            const std::string name = std::string(temp) + "tikora-file-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                     std::to_string(k);
+            const std::string name = std::string(temp) + "tikora-file-" +
+                                     std::to_string(GetCurrentProcessId()) + "-" + std::to_string(k);
             if (CreateDirectoryA(name.c_str(), nullptr))
                 folder = name;
             else
@@ -66,8 +66,8 @@ protected:
     std::string read(const std::string &name) const
     {
         std::string text;
-        const HANDLE file = CreateFileA(path(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileA(path(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return "<missing>";
         char buffer[4096];
@@ -102,10 +102,7 @@ protected:
 };
 
 file_step failingStep;
-int failAtStep(file_step step)
-{
-    return step == failingStep ? ERROR_DISK_FULL : 0;
-}
+int failAtStep(file_step step) { return step == failingStep ? ERROR_DISK_FULL : 0; }
 
 TEST_F(WindowsFileTest, ReplaceMakesAMissingFileWithCrLfLines)
 {
@@ -147,7 +144,8 @@ TEST_F(WindowsFileTest, LineBreaksBecomeCrLfOnce)
 TEST_F(WindowsFileTest, ReplaceKeepsTheAttributesOfTheFile)
 {
     write("ntphosts.txt", "old\r\n");
-    ASSERT_TRUE(SetFileAttributesA(path("ntphosts.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(
+        SetFileAttributesA(path("ntphosts.txt").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     ASSERT_EQ(replace("ntphosts.txt", "new\n").error, 0);
     EXPECT_EQ(read("ntphosts.txt"), "new\r\n");
     EXPECT_TRUE(GetFileAttributesA(path("ntphosts.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN);
@@ -232,12 +230,9 @@ TEST_F(WindowsFileTest, AppendStartsItsTextOnALineOfItsOwn)
         const char *before;  // nullptr: no file yet
         const char *after;
     } cases[] = {
-        {nullptr, "x 1\r\n"},
-        {"", "x 1\r\n"},
-        {"a 1\r\n", "a 1\r\nx 1\r\n"},
-        {"a 1", "a 1\r\nx 1\r\n"},
-        {"a 1\r", "a 1\r\nx 1\r\n"},
-        {"a 1\n", "a 1\nx 1\r\n"},
+        {nullptr, "x 1\r\n"},          {"", "x 1\r\n"},
+        {"a 1\r\n", "a 1\r\nx 1\r\n"}, {"a 1", "a 1\r\nx 1\r\n"},
+        {"a 1\r", "a 1\r\nx 1\r\n"},   {"a 1\n", "a 1\nx 1\r\n"},
     };
     for (const auto &c : cases) {
         DeleteFileA(path("ntphosts.txt").c_str());

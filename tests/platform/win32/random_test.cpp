@@ -39,10 +39,7 @@ TEST(WindowsRandomFill, FillsEveryByteAndNeverTheSameTwice)
     EXPECT_LT(zeros, 5200u);
 }
 
-TEST(WindowsRandomFill, NothingToFillIsDone)
-{
-    EXPECT_EQ(random_fill(nullptr, 0), 0);
-}
+TEST(WindowsRandomFill, NothingToFillIsDone) { EXPECT_EQ(random_fill(nullptr, 0), 0); }
 
 TEST(WindowsRandomFill, InjectedFailureIsReportedOnce)
 {

@@ -32,8 +32,8 @@ TEST(WindowOnADisplay, ClassMenuAndIconReachTheWindow)
         ASSERT_NE(wc.hIcon, nullptr);
         ASSERT_NE(RegisterClassExA(&wc), 0) << GetLastError();
 
-        const HWND window = CreateWindowExA(0, className.c_str(), "Tikora test", WS_OVERLAPPEDWINDOW, 10, 10, 400,
-                                            300, nullptr, nullptr, instance, nullptr);
+        const HWND window = CreateWindowExA(0, className.c_str(), "Tikora test", WS_OVERLAPPEDWINDOW, 10, 10,
+                                            400, 300, nullptr, nullptr, instance, nullptr);
         ASSERT_NE(window, nullptr) << GetLastError();
         ShowWindow(window, SW_SHOWNORMAL);
         UpdateWindow(window);

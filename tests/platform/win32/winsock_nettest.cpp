@@ -75,7 +75,8 @@ TEST_F(WinsockTest, UdpRequestOnLoopbackIsAnswered)
     sockaddr_in from{};
     int from_length = sizeof from;
     char buffer[16];
-    ASSERT_EQ(recvfrom(server, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &from_length), 4);
+    ASSERT_EQ(recvfrom(server, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &from_length),
+              4);
     ASSERT_EQ(sendto(server, "pong", 4, 0, reinterpret_cast<sockaddr *>(&from), from_length), 4);
 
     fd_set readable;

@@ -10,12 +10,10 @@
 //
 // It prints "ready" with the screen positions of what the script clicks
 // and looks at, the default windows' rectangles and the font's metrics,
-// then runs its loop until its window is gone (menu File > Exit). It exits 0 only when it received exactly what the script's
-// actions must produce: a click on the button, "abc" typed into the edit
-// and, after a Return that leaves the focus there, "d",
-// a click on the cell, Help > About opening a message box that is answered
-// with Return while a worker's SendMessageA and the timer are served, and
-// the Exit command.
+// then runs its loop until its window is gone (menu File > Exit). It exits 0 only when it received exactly
+// what the script's actions must produce: a click on the button, "abc" typed into the edit and, after a
+// Return that leaves the focus there, "d", a click on the cell, Help > About opening a message box that is
+// answered with Return while a worker's SendMessageA and the timer are served, and the Exit command.
 #include <cstdio>
 #include <cstring>
 #include <atomic>
@@ -85,9 +83,8 @@ probe_record probe;
 
 HWND make_child(HWND parent, const char *cls, const char *text, DWORD style, const RECT &r, int id)
 {
-    return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
-                           r.right - r.left, r.bottom - r.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+    return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                           r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
                            GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -102,11 +99,9 @@ void create_controls(HWND window)
 {
     probe.button = make_child(window, "BUTTON", "Press", BS_PUSHBUTTON, BUTTON_RECT, ID_BUTTON);
     probe.cell = make_child(window, "BUTTON", "cell", BS_OWNERDRAW, CELL_RECT, ID_CELL);
-    probe.edit = make_child(window, "EDIT", "", WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, EDIT_RECT,
-                            ID_EDIT);
+    probe.edit = make_child(window, "EDIT", "", WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, EDIT_RECT, ID_EDIT);
     probe.log = make_child(window, "EDIT", "",
-                           WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY |
-                               ES_AUTOVSCROLL,
+                           WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                            LOG_RECT, ID_LOG);
     // The results-box set-up: a "Terminal" font of the window's metrics and
     // more lines than fit, so the caret's line must be scrolled into view.
@@ -178,9 +173,8 @@ void say_ready(HWND window)
                static_cast<long>(top + (r.top + r.bottom) / 2));
     };
     auto corners = [&](const RECT &r, const char *name) {
-        printf(" %s %ld %ld %ld %ld", name, static_cast<long>(left + r.left),
-               static_cast<long>(top + r.top), static_cast<long>(left + r.right),
-               static_cast<long>(top + r.bottom));
+        printf(" %s %ld %ld %ld %ld", name, static_cast<long>(left + r.left), static_cast<long>(top + r.top),
+               static_cast<long>(left + r.right), static_cast<long>(top + r.bottom));
     };
     printf("ready");
     centre(BUTTON_RECT, "button");
@@ -274,9 +268,7 @@ void on_command(HWND window, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE:
-        create_controls(window);
-        return 0;
+    case WM_CREATE: create_controls(window); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
@@ -288,9 +280,7 @@ LRESULT CALLBACK probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (wParam == ID_CELL)
             draw_cell(reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
         return TRUE;
-    case WM_PROBE_PING:
-        probe.ping_in_box = probe.box_open;
-        return PING_ANSWER;
+    case WM_PROBE_PING: probe.ping_in_box = probe.box_open; return PING_ANSWER;
     case WM_TIMER:
         if (probe.box_open)
             ++probe.ticks_in_box;
@@ -300,14 +290,9 @@ LRESULT CALLBACK probe_proc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             say_ready(window);
         }
         return 0;
-    case WM_COMMAND:
-        on_command(window, wParam, lParam);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_COMMAND: on_command(window, wParam, lParam); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -322,9 +307,9 @@ void note_default_rects(HINSTANCE instance)
     wc.lpszClassName = "PROBEDEFAULT";
     RegisterClassExA(&wc);
     for (RECT &r : probe.default_rects) {
-        HWND w = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "PROBEDEFAULT", "default",
-                                 WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+        HWND w = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "PROBEDEFAULT", "default", WS_OVERLAPPEDWINDOW,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                 instance, nullptr);
         if (w != nullptr) {
             GetWindowRect(w, &r);
             DestroyWindow(w);
@@ -358,9 +343,8 @@ int main()
         return 2;
     }
     note_default_rects(wc.hInstance);
-    probe.window = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "PROBE", "FLTK probe",
-                                   WS_OVERLAPPEDWINDOW, 40, 40, 320, 340, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
+    probe.window = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "PROBE", "FLTK probe", WS_OVERLAPPEDWINDOW, 40, 40,
+                                   320, 340, nullptr, nullptr, wc.hInstance, nullptr);
     if (probe.window == nullptr) {
         printf("probe: CreateWindowEx failed: %u\n", static_cast<unsigned>(GetLastError()));
         return 2;
@@ -380,9 +364,9 @@ int main()
         texts += "[" + t + "]";
     printf("probe: clicks %d, cell draws %d (pressed %d), cell clicks %d, edit changes %s, "
            "box answer %d, ticks in box %d, open %d \"%s\", exit %d\n",
-           probe.clicks, probe.cell_draws, probe.cell_pressed_draws, probe.cell_clicks,
-           texts.c_str(), probe.box_answer, probe.ticks_in_box, probe.open_result,
-           probe.open_path.c_str(), probe.exit_commands);
+           probe.clicks, probe.cell_draws, probe.cell_pressed_draws, probe.cell_clicks, texts.c_str(),
+           probe.box_answer, probe.ticks_in_box, probe.open_result, probe.open_path.c_str(),
+           probe.exit_commands);
     const std::vector<std::string> typed{"a", "ab", "abc", "abcd"};
     bool ok = true;
     ok &= expect(probe.clicks == 1, "one BN_CLICKED from the push button");
@@ -396,8 +380,8 @@ int main()
     ok &= expect(probe.ticks_in_box >= 1, "WM_TIMER inside the box");
     const std::string wanted = "/probe-hosts.txt";
     ok &= expect(probe.open_result == TRUE && probe.open_path.size() > wanted.size() &&
-                     probe.open_path.compare(probe.open_path.size() - wanted.size(),
-                                             wanted.size(), wanted) == 0,
+                     probe.open_path.compare(probe.open_path.size() - wanted.size(), wanted.size(), wanted) ==
+                         0,
                  "the open dialog returned the proposed file with its folder");
     ok &= expect(probe.exit_commands == 1, "menu command 99 (E&xit)");
     ok &= expect(probe.foreign_commands == 0, "no other WM_COMMAND");
