@@ -77,7 +77,7 @@ LRESULT resolveResult(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Every outcome goes to its entry, also when the page has moved on: the
     // entry then shows its address at the next refresh, without a check.
-    int applied = applyResolved(wParam, lParam);
+    int applied = resolve_apply(wParam, lParam);
     int i = (int)wParam;
     int top = (int)lParam;
     if (top != mainWin.pageTop)

@@ -21,7 +21,7 @@ const char *findOwnAddress(void)
 {
     static char address[ADDRESS_TEXT_SIZE];
     net_address own;
-    if (lookupOwnAddress(&own) != 0)
+    if (lookup_own_address(&own) != 0)
         return "127.0.0.1";
     return addrToText(own, address);
 }

@@ -15,7 +15,7 @@ void timeoutButtonPressed(HWND window)
     char text[1023] = "";
     if (entry)
         GetWindowTextA(entry, text, sizeof text);
-    timeout_outcome outcome = applyTimeoutText(text, mainWin.timeoutMs);
+    timeout_outcome outcome = timeout_text_apply(text, mainWin.timeoutMs);
     mainWin.timeoutMs = outcome.timeoutMs;
     // Writing the text makes the entry report an edit; the outcome's state is
     // set after it.

@@ -147,7 +147,7 @@ int ntproto(const char *address_text, ntp_result *result, int timeout_ms)
     // textToAddr gives an IPv4 address, whatever the text.
     memcpy(&server_socket_address.sin_addr, server_address.bytes, sizeof server_socket_address.sin_addr);
 
-    if (lookupOwnName(own_host_name) != 0) {
+    if (lookup_own_name(own_host_name) != 0) {
         set_error("error in gethostbyname(%s)", own_host_name);
         return finish(s, NTPROTO_NO_OWN_NAME);
     }

@@ -17,7 +17,7 @@ int failure(void)
 
 }  // namespace
 
-int lookupName(const char *name, net_address *address)
+int lookup_name(const char *name, net_address *address)
 {
     const hostent *host = gethostbyname(name);
     if (host == nullptr || host->h_addr_list == nullptr || host->h_addr_list[0] == nullptr)
@@ -31,7 +31,7 @@ int lookupName(const char *name, net_address *address)
     return 0;
 }
 
-int lookupAddress(net_address address, char *name, size_t size)
+int lookup_address(net_address address, char *name, size_t size)
 {
     if (size > 0)
         name[0] = '\0';
@@ -46,7 +46,7 @@ int lookupAddress(net_address address, char *name, size_t size)
     return 0;
 }
 
-int lookupOwnName(char name[OWN_NAME_SIZE])
+int lookup_own_name(char name[OWN_NAME_SIZE])
 {
     if (gethostname(name, OWN_NAME_SIZE) != 0) {
         name[0] = '\0';
@@ -55,13 +55,13 @@ int lookupOwnName(char name[OWN_NAME_SIZE])
     if (name[0] == '\0')
         return WSAHOST_NOT_FOUND;
     net_address ignored;
-    return lookupName(name, &ignored);
+    return lookup_name(name, &ignored);
 }
 
-int lookupOwnAddress(net_address *address)
+int lookup_own_address(net_address *address)
 {
     char name[OWN_NAME_SIZE];
     if (gethostname(name, sizeof name) != 0)
         return failure();
-    return lookupName(name, address);
+    return lookup_name(name, address);
 }

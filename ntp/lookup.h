@@ -16,16 +16,16 @@ enum { OWN_NAME_SIZE = 256 };
 // The first address of name: 0 with the address in *address, or the WinSock
 // error of the failed look-up (never 0: WSANO_DATA when the system gives no
 // error of its own).
-int lookupName(const char *name, net_address *address);
+int lookup_name(const char *name, net_address *address);
 
 // The host name of address, cut to size - 1 characters: 0, or the WinSock
 // error of the failed look-up (never 0); name is then empty.
-int lookupAddress(net_address address, char *name, size_t size);
+int lookup_address(net_address address, char *name, size_t size);
 
 // The machine's own name into name (empty when it cannot be read): 0 when it
 // resolves to an address, else the WinSock error.
-int lookupOwnName(char name[OWN_NAME_SIZE]);
+int lookup_own_name(char name[OWN_NAME_SIZE]);
 
 // The first address of the machine's own name: 0 with the address in
 // *address, or the WinSock error.
-int lookupOwnAddress(net_address *address);
+int lookup_own_address(net_address *address);

@@ -4,7 +4,7 @@
 // How an outcome reaches the entry: a name worker fills its own request
 // record, then, holding send_lock, publishes the record in `sending` and
 // sends its message. SendMessageA blocks until the window thread has run the
-// window procedure, which calls applyResolved; so while the procedure runs,
+// window procedure, which calls resolve_apply; so while the procedure runs,
 // `sending` is the record of exactly the worker whose message it handles.
 // Only workers take send_lock, never the window thread, so a worker blocked
 // in its send cannot hold the window thread up.
@@ -55,7 +55,7 @@ UINT messageOf(const name_request *request) { return request->error == 0 ? WM_RE
 
 void nameWorker(name_request *request)
 {
-    request->error = lookupName(request->name, &request->address);
+    request->error = lookup_name(request->name, &request->address);
     {
         std::lock_guard<std::mutex> hold(send_lock);
         sending.store(request);
@@ -71,7 +71,7 @@ void addressWorker(address_request *request)
     net_address address{};
     textToAddr(request->text, &address);
     char answer[HL_NAME_SIZE];
-    const int error = lookupAddress(address, answer, sizeof answer);
+    const int error = lookup_address(address, answer, sizeof answer);
     if (error != 0)
         snprintf(answer, sizeof answer, "-Error:%d", error);
     SendMessageA(request->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(answer));
@@ -132,7 +132,7 @@ resolve_start startResolveName(int index, HWND window, int page_top)
     return RESOLVE_NOT_STARTED;
 }
 
-int applyResolved(WPARAM wParam, LPARAM lParam)
+int resolve_apply(WPARAM wParam, LPARAM lParam)
 {
     const int index = static_cast<int>(wParam);
     if (!hlIndexValid(index))

@@ -6,7 +6,7 @@
 // A name worker never writes into hl_table. It works on its own copy of the
 // name and reports by sending WM_RESOLVED or WM_RESOLVE_FAILED (wParam the
 // host index, lParam the page top of the request). The window procedure then
-// calls applyResolved, on its own thread, which writes the outcome into the
+// calls resolve_apply, on its own thread, which writes the outcome into the
 // entry only when the entry still stands for the host that was asked for
 // (its generation is unchanged); a stale outcome is dropped.
 #pragma once
@@ -39,7 +39,7 @@ resolve_start startResolveName(int index, HWND window, int page_top);
 // sent it into the entry (the address, or "Error" and resolve_error) and clears busy. Returns 1 when written,
 // 0 when the entry has since been renamed, cleared, deleted, moved or re-read (the outcome is dropped: no
 // check must follow) or when no outcome belongs to the message.
-int applyResolved(WPARAM wParam, LPARAM lParam);
+int resolve_apply(WPARAM wParam, LPARAM lParam);
 
 // Starts an address worker: looks up text (at most 19 characters, a text
 // that does not convert is looked up as 255.255.255.255) and sends window

@@ -4,7 +4,7 @@
 #include "ntp/text/value_text.h"
 #include "support/clamped_int.h"
 
-timeout_outcome applyTimeoutText(const char *text, int currentMs)
+timeout_outcome timeout_text_apply(const char *text, int currentMs)
 {
     if (!text || text[0] == '\0')
         return {TIMEOUT_ACCEPTED, currentMs, 1};

@@ -20,4 +20,4 @@ struct timeout_outcome {
 // written back. A character that is neither white space nor a digit: rejected,
 // nothing changes. Otherwise the decimal value, at least 1, clamped to the
 // range of int instead of overflowing. There is no upper limit.
-timeout_outcome applyTimeoutText(const char *text, int currentMs);
+timeout_outcome timeout_text_apply(const char *text, int currentMs);

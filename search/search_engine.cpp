@@ -204,7 +204,7 @@ char *reverseName(const char *address, char *name, size_t size)
         return name;
     net_address binary{};
     textToAddr(address, &binary);
-    if (lookupAddress(binary, name, size) != 0)
+    if (lookup_address(binary, name, size) != 0)
         snprintf(name, size, "%s", address != nullptr ? address : "");
     return name;
 }

@@ -83,7 +83,7 @@ void requestSearchStop(void);
 // it is started).
 int searchThreadsRunning(void);
 
-// The real reverse look-up: lookupAddress (ntp/lookup) of address; the name (at
+// The real reverse look-up: lookup_address (ntp/lookup) of address; the name (at
 // most size - 1 characters), or the address text when the look-up fails.
 char *reverseName(const char *address, char *name, size_t size);
 

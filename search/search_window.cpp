@@ -267,7 +267,7 @@ void timeoutCommand(HWND hwnd)
     char text[TIMEOUT_READ_SIZE] = "";
     if (searchWin.timeoutBox != nullptr)
         GetWindowTextA(searchWin.timeoutBox, text, sizeof text);
-    const timeout_outcome outcome = applyTimeoutText(text, searchTimeoutMs.load());
+    const timeout_outcome outcome = timeout_text_apply(text, searchTimeoutMs.load());
     if (outcome.writeBack) {
         searchTimeoutMs.store(outcome.timeoutMs);
         writeTimeoutBack();

@@ -30,12 +30,12 @@ TEST(TimeoutText, EachCase)
 {
     for (const timeout_case &c : cases) {
         SCOPED_TRACE(c.text);
-        timeout_outcome o = applyTimeoutText(c.text, 300);
+        timeout_outcome o = timeout_text_apply(c.text, 300);
         EXPECT_EQ(o.state, c.state);
         EXPECT_EQ(o.timeoutMs, c.timeoutMs);
         EXPECT_EQ(o.writeBack, c.state == TIMEOUT_ACCEPTED ? 1 : 0);
     }
-    EXPECT_EQ(applyTimeoutText(nullptr, 77).timeoutMs, 77);
+    EXPECT_EQ(timeout_text_apply(nullptr, 77).timeoutMs, 77);
 }
 
 TEST_F(MainWindowTest, TimeoutButtonAppliesTheEntry)

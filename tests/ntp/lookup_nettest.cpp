@@ -38,28 +38,28 @@ TEST(Lookup, NameGivesItsFirstAddress)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         net_address found{};
-        ASSERT_EQ(lookupName(c.name, &found), 0);
+        ASSERT_EQ(lookup_name(c.name, &found), 0);
         EXPECT_EQ(found.family, ADDRESS_FAMILY_IPV4);
         EXPECT_EQ(text(found), c.address);
     }
     net_address untouched = ipv4Address(1, 2, 3, 4);
-    EXPECT_EQ(lookupName("nowhere.test", &untouched), WSAHOST_NOT_FOUND);
+    EXPECT_EQ(lookup_name("nowhere.test", &untouched), WSAHOST_NOT_FOUND);
     EXPECT_EQ(text(untouched), "1.2.3.4");
 }
 
 TEST(Lookup, AddressGivesItsNameCutToTheBuffer)
 {
     char name[256];
-    ASSERT_EQ(lookupAddress(ipv4Address(127, 0, 0, 6), name, sizeof name), 0);
+    ASSERT_EQ(lookup_address(ipv4Address(127, 0, 0, 6), name, sizeof name), 0);
     EXPECT_STREQ(name, SANDBOX_NTP_B);
     char short_name[5];
-    ASSERT_EQ(lookupAddress(ipv4Address(127, 0, 0, 6), short_name, sizeof short_name), 0);
+    ASSERT_EQ(lookup_address(ipv4Address(127, 0, 0, 6), short_name, sizeof short_name), 0);
     EXPECT_STREQ(short_name, "ntp-");
 
     snprintf(name, sizeof name, "old");
-    EXPECT_EQ(lookupAddress(ipv4Address(127, 0, 0, 77), name, sizeof name), WSAHOST_NOT_FOUND);
+    EXPECT_EQ(lookup_address(ipv4Address(127, 0, 0, 77), name, sizeof name), WSAHOST_NOT_FOUND);
     EXPECT_STREQ(name, "");
-    EXPECT_EQ(lookupAddress(net_address{}, name, sizeof name), WSAEAFNOSUPPORT);
+    EXPECT_EQ(lookup_address(net_address{}, name, sizeof name), WSAEAFNOSUPPORT);
 }
 
 TEST(Lookup, OwnNameAndAddress)
@@ -67,18 +67,18 @@ TEST(Lookup, OwnNameAndAddress)
     utsname system{};
     ASSERT_EQ(uname(&system), 0);
     char own[OWN_NAME_SIZE];
-    ASSERT_EQ(lookupOwnName(own), 0);
+    ASSERT_EQ(lookup_own_name(own), 0);
     EXPECT_STREQ(own, system.nodename);
     net_address address{};
-    ASSERT_EQ(lookupOwnAddress(&address), 0);
+    ASSERT_EQ(lookup_own_address(&address), 0);
     EXPECT_EQ(text(address), "127.0.1.1");
 
     // A name that cannot be read is empty, and the look-up fails.
     net_fake_fail_next(NET_GETHOSTNAME, WSAENETDOWN);
-    EXPECT_EQ(lookupOwnName(own), WSAENETDOWN);
+    EXPECT_EQ(lookup_own_name(own), WSAENETDOWN);
     EXPECT_STREQ(own, "");
     net_fake_fail_next(NET_GETHOSTNAME, WSAENETDOWN);
-    EXPECT_EQ(lookupOwnAddress(&address), WSAENETDOWN);
+    EXPECT_EQ(lookup_own_address(&address), WSAENETDOWN);
 }
 
 // The answer of each look-up is copied out before the next one of the same
@@ -93,9 +93,9 @@ TEST(Lookup, ThreadsLookUpAtOnce)
                 const bool a = (t + k) % 2 == 0;
                 net_address found{};
                 char name[256];
-                if (lookupName(a ? SANDBOX_NTP_A : SANDBOX_NTP_B, &found) != 0 ||
+                if (lookup_name(a ? SANDBOX_NTP_A : SANDBOX_NTP_B, &found) != 0 ||
                     text(found) != (a ? "127.0.0.5" : "127.0.0.6") ||
-                    lookupAddress(found, name, sizeof name) != 0 ||
+                    lookup_address(found, name, sizeof name) != 0 ||
                     std::string(name) != (a ? SANDBOX_NTP_A : SANDBOX_NTP_B))
                     wrong++;
             }

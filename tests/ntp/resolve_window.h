@@ -1,7 +1,7 @@
 // tests/ntp/resolve_window: a bare window for the resolution worker tests, and
 // their fixture. Its procedure records every WM_RESOLVED, WM_RESOLVE_FAILED
 // and WM_SETTEXT it gets and, like the main window, hands the name outcomes to
-// applyResolved.
+// resolve_apply.
 #pragma once
 
 #include <chrono>
@@ -21,7 +21,7 @@ struct resolve_message {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    int applied;       // what applyResolved answered
+    int applied;       // what resolve_apply answered
     std::string text;  // of WM_SETTEXT
 };
 
@@ -30,7 +30,7 @@ inline std::vector<resolve_message> resolve_messages;
 inline LRESULT resolveWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_RESOLVED || message == WM_RESOLVE_FAILED) {
-        resolve_messages.push_back({message, wParam, lParam, applyResolved(wParam, lParam), ""});
+        resolve_messages.push_back({message, wParam, lParam, resolve_apply(wParam, lParam), ""});
         return 0;
     }
     if (message == WM_SETTEXT) {

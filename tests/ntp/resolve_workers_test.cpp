@@ -55,8 +55,8 @@ TEST_F(ResolveStart, MessageWithoutAnOutcomeAppliesNothing)
     newHlEntry(0);
     setHlName(0, "a.test");
     setHlAddress(0, "-");
-    EXPECT_EQ(applyResolved(0, 0), 0);
-    EXPECT_EQ(applyResolved(HL_TABLE_SIZE, 0), 0);
+    EXPECT_EQ(resolve_apply(0, 0), 0);
+    EXPECT_EQ(resolve_apply(HL_TABLE_SIZE, 0), 0);
     EXPECT_STREQ(hlAddressOf(0), "-");
 }
 
