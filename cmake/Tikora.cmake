@@ -149,9 +149,9 @@ function(tikora_windows_gtest)
   endif()
 endfunction()
 
-# The tools the build runs on this machine (the resource script maker of
-# dist/): this source tree built a second time, with the machine's own
-# compiler, into host-tools/.
+# The tools the build runs on this machine (the resource script maker and
+# the help page maker of dist/): this source tree built a second time, with
+# the machine's own compiler, into host-tools/.
 function(tikora_host_tools)
   include(ExternalProject)
   set(_dir ${CMAKE_BINARY_DIR}/host-tools)
@@ -168,12 +168,14 @@ function(tikora_host_tools)
     LOG_CONFIGURE TRUE
     LOG_BUILD TRUE
     LOG_OUTPUT_ON_FAILURE TRUE
-    # One small tool: built on its own, outside the outer build's job slots.
+    # Two small tools: built on their own, outside the outer build's job slots.
     BUILD_COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS ${CMAKE_COMMAND} --build ${_dir} --target tikora_rc
+      tikora_help_pages
     INSTALL_COMMAND ""
     BUILD_ALWAYS TRUE
-    BUILD_BYPRODUCTS ${_dir}/dist/tikora_rc)
+    BUILD_BYPRODUCTS ${_dir}/dist/tikora_rc ${_dir}/dist/tikora_help_pages)
   set(TIKORA_RC_TOOL ${_dir}/dist/tikora_rc PARENT_SCOPE)
+  set(TIKORA_HELP_PAGES_TOOL ${_dir}/dist/tikora_help_pages PARENT_SCOPE)
 endfunction()
 
 # tikora_windows_resources(target): the program's menus and icon, made from
