@@ -46,8 +46,10 @@ int wsa_error_of(int err)
     case EADDRNOTAVAIL: return WSAEADDRNOTAVAIL;
     case ENETDOWN: return WSAENETDOWN;
     case ENETUNREACH: return WSAENETUNREACH;
-    // A datagram socket learns of a closed port by ICMP; WinSock reports
-    // that as a reset.
+    // A datagram socket learns of a closed port by ICMP. Windows documents
+    // WSAECONNRESET for it on a UDP socket (a previous send drew a Port
+    // Unreachable), so that is what a refused datagram gives here, not a
+    // wait until the timeout.
     case ECONNREFUSED:
     case ECONNRESET: return WSAECONNRESET;
     case ENOBUFS:
@@ -173,8 +175,20 @@ int connect(SOCKET s, const sockaddr *name, int namelen)
         WSASetLastError(WSAEAFNOSUPPORT);
         return SOCKET_ERROR;
     }
-    if (sa.sin_addr.s_addr == INADDR_ANY || sa.sin_addr.s_addr == INADDR_NONE) {
+    // Windows documents WSAEADDRNOTAVAIL for a remote address that is not
+    // valid, such as INADDR_ANY; Linux would take 0.0.0.0 for this host and
+    // connect.
+    if (sa.sin_addr.s_addr == INADDR_ANY) {
         WSASetLastError(WSAEADDRNOTAVAIL);
+        return SOCKET_ERROR;
+    }
+    // Windows documents WSAEACCES for a broadcast address on a socket
+    // without SO_BROADCAST, and no socket here ever has it. Linux refuses a
+    // subnet's broadcast address the same way (EACCES), but fails
+    // 255.255.255.255 by its routes (ENETUNREACH without one), so that one is
+    // answered here.
+    if (sa.sin_addr.s_addr == INADDR_NONE) {
+        WSASetLastError(WSAEACCES);
         return SOCKET_ERROR;
     }
     if (posix_connect_ipv4(descriptor(s), sa.sin_addr.s_addr, sa.sin_port) != 0) {

@@ -173,10 +173,11 @@ void WSASetLastError(int error);
 
 // socket, connect, send, recv, closesocket: INVALID_SOCKET / SOCKET_ERROR
 // with the WinSock error on failure. Sockets are IPv4 only and closed on
-// exec. connect refuses 0.0.0.0 and 255.255.255.255 with WSAEADDRNOTAVAIL, so
-// nothing is ever sent to the unspecified or the broadcast address. A UDP
-// socket whose peer answered with "port unreachable" fails its next send or
-// recv with WSAECONNRESET.
+// exec. As Windows does, connect refuses 0.0.0.0 with WSAEADDRNOTAVAIL and a
+// broadcast address (255.255.255.255, or a subnet's) with WSAEACCES (there
+// is no SO_BROADCAST here), so nothing is ever sent to the unspecified or a
+// broadcast address. A UDP socket whose peer answered with "port
+// unreachable" fails its next send or recv with WSAECONNRESET.
 SOCKET socket(int af, int type, int protocol);
 int connect(SOCKET s, const sockaddr *name, int namelen);
 int send(SOCKET s, const char *buf, int len, int flags);

@@ -119,6 +119,9 @@ int wait_readable(SOCKET s)
     return select(0, &readable, nullptr, nullptr, &tv);
 }
 
+// Windows documents WSAECONNRESET on a UDP socket whose earlier send drew
+// a Port Unreachable; that, not a wait until the timeout (as under Wine), is
+// what a closed port gives.
 TEST(Datagrams, AClosedPortIsAReset)
 {
     const SOCKET s = connected_socket(address_of(127, 0, 0, 3));
@@ -129,6 +132,22 @@ TEST(Datagrams, AClosedPortIsAReset)
     char reply[1024];
     EXPECT_EQ(recv(s, reply, sizeof reply, 0), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+    closesocket(s);
+}
+
+// A subnet's broadcast address is refused like 255.255.255.255: the socket
+// has no SO_BROADCAST.
+TEST(Datagrams, TheLoopbackBroadcastAddressIsRefused)
+{
+    const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_NE(s, INVALID_SOCKET);
+    sockaddr_in sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(123);
+    sa.sin_addr.s_addr = address_of(127, 255, 255, 255);
+    EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr *>(&sa), sizeof sa), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEACCES);
     closesocket(s);
 }
 

@@ -155,15 +155,27 @@ TEST(Sockets, CloseOnceAndReportAClosedOne)
     EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
 }
 
-TEST(Connect, RefusesTheUnspecifiedAndTheBroadcastAddress)
+struct RefusedCase {
+    u_long address;
+    int error;
+};
+
+// The errors Windows documents for connect: WSAEADDRNOTAVAIL for a remote
+// address that is not valid (ADDR_ANY), WSAEACCES for the broadcast address
+// on a socket without SO_BROADCAST.
+TEST(Connect, RefusesTheUnspecifiedAndTheBroadcastAddressAsWindowsDoes)
 {
-    const u_long refused[] = {address_of(0, 0, 0, 0), address_of(255, 255, 255, 255)};
-    for (u_long address : refused) {
+    const RefusedCase cases[] = {
+        {address_of(0, 0, 0, 0), WSAEADDRNOTAVAIL},
+        {address_of(255, 255, 255, 255), WSAEACCES},
+    };
+    static_assert(WSAEADDRNOTAVAIL == 10049 && WSAEACCES == 10013);
+    for (const RefusedCase &c : cases) {
         const SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
         ASSERT_NE(s, INVALID_SOCKET);
-        const sockaddr_in sa = socket_address(address);
+        const sockaddr_in sa = socket_address(c.address);
         EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr *>(&sa), sizeof sa), SOCKET_ERROR);
-        EXPECT_EQ(WSAGetLastError(), WSAEADDRNOTAVAIL);
+        EXPECT_EQ(WSAGetLastError(), c.error) << std::hex << c.address;
         // Still unconnected: a send has nowhere to go.
         EXPECT_EQ(send(s, "x", 1, 0), SOCKET_ERROR);
         closesocket(s);
