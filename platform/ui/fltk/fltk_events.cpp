@@ -286,6 +286,11 @@ bool tk_edit_accepts(tk_edit *edit, int event)
         return false;
     if (!w->address)
         return true;
+    // A key with Alt, Ctrl or Meta is a shortcut or an editing command, not
+    // text: it passes, so that Alt+F still reaches the menu bar while the
+    // address field has the focus.
+    if (Fl::event_state() & (FL_ALT | FL_CTRL | FL_META))
+        return true;
     // The address field takes digits and dots; editing keys pass.
     const char *text = Fl::event_text();
     if (Fl::event_length() == 0 || text == nullptr || (unsigned char)text[0] < 0x20)
