@@ -138,8 +138,13 @@ void ui_set_focus(HWND hwnd)
 
 namespace {
 
+bool is_multiline_edit(const ui_window *w) { return w->kind == UI_KIND_EDIT && (w->style & ES_MULTILINE); }
+
 // A new text; an address control keeps what its four fields make of it. An
-// owner-drawn button only redraws, an edit tells its parent.
+// owner-drawn button only redraws. A single-line edit tells its parent; a
+// multi-line one does not, because Windows documents that EN_CHANGE is not
+// sent for an ES_MULTILINE edit whose text comes through WM_SETTEXT, and code
+// that leant on it here would miss the notice there.
 LRESULT control_set_text(HWND hwnd, ui_window *w, LPARAM lParam)
 {
     std::string shown;
@@ -158,7 +163,7 @@ LRESULT control_set_text(HWND hwnd, ui_window *w, LPARAM lParam)
     backend_set_text(hwnd, shown.c_str());
     if (w->kind == UI_KIND_OWNERDRAW)
         ui_draw_item(hwnd, ODA_DRAWENTIRE);
-    if (is_edit_like(w->kind))
+    if (is_edit_like(w->kind) && !is_multiline_edit(w))
         notify_parent(hwnd, EN_CHANGE);
     return TRUE;
 }

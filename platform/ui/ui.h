@@ -37,7 +37,8 @@
 //     and "SysIPAddress32" (after InitCommonControlsEx) report to their
 //     parent with WM_COMMAND (LOWORD id, HIWORD code, lParam the control).
 //     An edit (and the address field) sends EN_CHANGE synchronously on every
-//     WM_SETTEXT, EM_REPLACESEL and user edit, before that call returns, and
+//     EM_REPLACESEL and user edit, and on WM_SETTEXT unless it is a
+//     multi-line edit (as on Windows), before that call returns; and
 //     EN_SETFOCUS / EN_KILLFOCUS. An owner-drawn button never draws its
 //     text: its parent gets WM_DRAWITEM (ODS_SELECTED while pressed, a DC
 //     whose origin is the button, rcItem (0,0,w,h)) when it is shown,

@@ -149,6 +149,36 @@ TEST_F(ControlsTest, EditSendsEnChangeFromWmSetTextBeforeTheCallReturns)
     EXPECT_EQ(c[0].control, edit);
 }
 
+// Windows sends no EN_CHANGE for a multi-line edit whose text is set with
+// WM_SETTEXT; every other change of any edit is reported.
+TEST_F(ControlsTest, MultiLineEditIsSilentOnlyOnWmSetText)
+{
+    struct change_case {
+        DWORD style;
+        int on_set_text;
+    };
+    const change_case cases[] = {
+        {0, 1}, {ES_AUTOHSCROLL, 1}, {ES_MULTILINE, 0}, {WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0}};
+    for (const change_case &c : cases) {
+        HWND w = make_test_window();
+        HWND edit = make_control(w, "EDIT", "", c.style, 5060);
+        clear_log();
+        SetWindowTextA(edit, "192.0.2.16 : timeout");
+        EXPECT_EQ((int)commands().size(), c.on_set_text) << c.style;
+        EXPECT_EQ(text_of(edit), "192.0.2.16 : timeout");
+        clear_log();
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, EM_REPLACESEL, FALSE, (LPARAM) "x");
+        ASSERT_TRUE(headless_set_user_text(edit, "typed"));
+        std::vector<command> after = commands();
+        int changes = 0;
+        for (const command &n : after)
+            changes += n.code == EN_CHANGE;
+        EXPECT_EQ(changes, 2) << c.style;
+        DestroyWindow(w);
+    }
+}
+
 TEST_F(ControlsTest, EditChangeFromAWorkerIsReportedBeforeTheWorkerGoesOn)
 {
     HWND w = make_test_window();
