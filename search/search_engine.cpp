@@ -13,6 +13,7 @@
 #include "ntp/reply_summary.h"
 #include "ntp/resolve_workers.h"
 #include "ntp/text/value_text.h"
+#include "search/address_control.h"
 #include "search/address_step.h"
 #include "search/search_log.h"
 #include "support/bounded_length.h"
@@ -84,7 +85,7 @@ void showAnswer(const search_run *run, const char *address, DWORD startTick, con
 }
 
 // The window paints the class and Local/Global label of the current address
-// from the current-address control's text.
+// from the current-address control's address.
 enum { SHOWN_TEXT_SIZE = ADDRESS_FIELD_MAX + 1 };
 
 void searchThread(search_run *run)
@@ -96,11 +97,10 @@ void searchThread(search_run *run)
         memcpy(address, run->start, sizeof address);
 
         // What the label beside the current address shows: the class and
-        // local flag of the control's text, which an earlier search may
+        // local flag of the control's address, which an earlier search may
         // have left far from this search's start.
         char shown[SHOWN_TEXT_SIZE] = "";
-        if (run->targets.current != nullptr)
-            GetWindowTextA(run->targets.current, shown, sizeof shown);
+        readAddressControl(run->targets.current, shown, sizeof shown);
         char shownClass = addressClass(shown);
         int shownLocal = isPrivateAddress(shown);
 
@@ -117,7 +117,7 @@ void searchThread(search_run *run)
                 break;
             }
 
-            SendMessageA(run->targets.current, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(address));
+            setAddressControl(run->targets.current, address);
             if (addressClass(address) != shownClass || isPrivateAddress(address) != shownLocal) {
                 shownClass = addressClass(address);
                 shownLocal = isPrivateAddress(address);

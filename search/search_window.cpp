@@ -12,6 +12,7 @@
 #include "ntp/text/value_text.h"
 #include "platform/clock/time_helpers.h"
 #include "platform/ui/text_metrics.h"
+#include "search/address_control.h"
 #include "search/search_engine.h"
 #include "search/search_log.h"
 #include "support/safe_format.h"
@@ -58,8 +59,7 @@ void drawText(HDC dc, layout_point at, const char *text, COLORREF background)
 void drawClassAndScope(HDC dc, HWND control, layout_point classAt, layout_point scopeAt)
 {
     char text[CLASS_READ_SIZE] = "";
-    if (control != nullptr)
-        GetWindowTextA(control, text, sizeof text);
+    readAddressControl(control, text, sizeof text);
     const char letter = addressClass(text);
     char label[16];
     snprintf(label, sizeof label, "Class %c", letter);
@@ -183,8 +183,7 @@ void createWindowContents(HWND hwnd)
                                          l.startAddress, "IP EDIT");
     snprintf(searchWin.lastLookedUpAddress, sizeof searchWin.lastLookedUpAddress, "%s",
              searchWin.startAddressText);
-    if (searchWin.startAddress != nullptr)
-        SetWindowTextA(searchWin.startAddress, searchWin.startAddressText);
+    setAddressControl(searchWin.startAddress, searchWin.startAddressText);
     searchWin.hostLabel = makeControl(hwnd, instance, "STATIC", SEARCH_ID_HOST_LABEL, " - ", WS_BORDER,
                                       l.hostLabel, "HOST STATIC");
     lookUpHostLabel(searchWin.startAddressText);
@@ -193,8 +192,7 @@ void createWindowContents(HWND hwnd)
     makeControl(hwnd, instance, "BUTTON", SEARCH_ID_STOP, "Stop", WS_BORDER, l.stop, nullptr);
     searchWin.currentAddress = makeControl(hwnd, instance, "SysIPAddress32", SEARCH_ID_CURRENT_ADDRESS, "",
                                            WS_BORDER, l.currentAddress, "NOWIP EDIT");
-    if (searchWin.currentAddress != nullptr)
-        SetWindowTextA(searchWin.currentAddress, searchWin.startAddressText);
+    setAddressControl(searchWin.currentAddress, searchWin.startAddressText);
     searchWin.results = makeControl(hwnd, instance, "EDIT", SEARCH_ID_RESULTS, "",
                                     WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
                                     l.results, "RESULTS EDIT");
@@ -216,8 +214,7 @@ void createWindowContents(HWND hwnd)
 void hostLabelCommand(void)
 {
     char text[ADDRESS_READ_SIZE] = "";
-    if (searchWin.startAddress != nullptr)
-        GetWindowTextA(searchWin.startAddress, text, sizeof text);
+    readAddressControl(searchWin.startAddress, text, sizeof text);
     const uint64_t now = nowFileTime();
     if (now < searchWin.lastLookupTime + 2 || strcmp(text, searchWin.lastLookedUpAddress) == 0)
         return;
@@ -232,8 +229,7 @@ void startCommand(HWND hwnd, int state, int direction)
     if (searchWin.searchState != 0)
         return;
     char text[ADDRESS_READ_SIZE] = "";
-    if (searchWin.startAddress != nullptr)
-        GetWindowTextA(searchWin.startAddress, text, sizeof text);
+    readAddressControl(searchWin.startAddress, text, sizeof text);
     searchWin.searchState = state;
     searchWin.searchStartTime = nowFileTime();
     const search_targets targets{hwnd, searchWin.currentAddress, searchWin.packet, searchWin.results};

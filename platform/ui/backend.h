@@ -256,6 +256,9 @@ struct ui_window_info {
     int sel_end;
     bool has_font;
     LOGFONTA font;
+    // An address field's fields as it shows them: "" when all are blank, a
+    // blank one empty ("10.1..").
+    char address[16];
     int scroll_min[2];  // by SB_HORZ / SB_VERT
     int scroll_max[2];
     int scroll_pos[2];

@@ -79,15 +79,16 @@ std::string ui_ip_display(const ui_window *w)
     return out;
 }
 
-std::string ui_ip_text(const ui_window *w)
+int ui_ip_address(const ui_window *w, DWORD *address)
 {
-    std::string out;
-    for (int i = 0; i < 4; ++i) {
-        if (i)
-            out += '.';
-        out += std::to_string(w->ip_fields[i] < 0 ? 0 : w->ip_fields[i]);
+    int filled = 0;
+    DWORD value = 0;
+    for (int field : w->ip_fields) {
+        value = value << 8 | (DWORD)(field < 0 ? 0 : field);
+        filled += field >= 0;
     }
-    return out;
+    *address = value;
+    return filled;
 }
 
 void ui_draw_item(HWND button, UINT action)
@@ -140,46 +141,69 @@ namespace {
 
 bool is_multiline_edit(const ui_window *w) { return w->kind == UI_KIND_EDIT && (w->style & ES_MULTILINE); }
 
-// A new text; an address control keeps what its four fields make of it. An
-// owner-drawn button only redraws. A single-line edit tells its parent; a
-// multi-line one does not, because Windows documents that EN_CHANGE is not
-// sent for an ES_MULTILINE edit whose text comes through WM_SETTEXT, and code
-// that leant on it here would miss the notice there.
+// A new text. An owner-drawn button only redraws. A single-line edit tells
+// its parent; a multi-line one does not, because Windows documents that
+// EN_CHANGE is not sent for an ES_MULTILINE edit whose text comes through
+// WM_SETTEXT, and code that leant on it here would miss the notice there.
 LRESULT control_set_text(HWND hwnd, ui_window *w, LPARAM lParam)
 {
-    std::string shown;
+    const char *text = lParam ? (const char *)lParam : "";
+    if (w->kind == UI_KIND_IPADDRESS) {
+        // Only the window text: Windows gives the address control its
+        // address through IPM_SETADDRESS alone, and the real control leaves
+        // its fields as they are on WM_SETTEXT (its fields stayed blank
+        // under Wine). Nothing is shown and the parent hears nothing.
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        w->text = text;
+        return TRUE;
+    }
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
-        const char *text = lParam ? (const char *)lParam : "";
-        if (w->kind == UI_KIND_IPADDRESS) {
-            ui_ip_parse(w, text);
-            w->text = ui_ip_display(w);
-        } else {
-            w->text = text;
-        }
+        w->text = text;
         w->sel_start = w->sel_end = 0;
-        shown = w->text;
     }
-    backend_set_text(hwnd, shown.c_str());
+    backend_set_text(hwnd, text);
     if (w->kind == UI_KIND_OWNERDRAW)
         ui_draw_item(hwnd, ODA_DRAWENTIRE);
-    if (is_edit_like(w->kind) && !is_multiline_edit(w))
+    if (w->kind == UI_KIND_EDIT && !is_multiline_edit(w))
         notify_parent(hwnd, EN_CHANGE);
     return TRUE;
 }
 
-// An address control's text (WM_GETTEXT) or its length (WM_GETTEXTLENGTH):
-// all four fields, an empty one as 0.
-LRESULT ip_get_text(const ui_window *w, UINT message, WPARAM wParam, LPARAM lParam)
+// IPM_SETADDRESS (fields from the address, first field in the high byte) and
+// IPM_CLEARADDRESS (all fields blank). The parent is told as when the user
+// changes a field.
+LRESULT ip_set_address(HWND hwnd, ui_window *w, bool clear, LPARAM lParam)
 {
-    std::string text;
+    std::string shown;
     {
         std::lock_guard<std::mutex> guard(ui_core().lock);
-        text = ui_ip_text(w);
+        const DWORD address = (DWORD)lParam;
+        for (int i = 0; i < 4; ++i)
+            w->ip_fields[i] = clear ? -1 : (int)((address >> (8 * (3 - i))) & 0xFF);
+        shown = ui_ip_display(w);
     }
-    if (message == WM_GETTEXTLENGTH)
-        return (LRESULT)text.size();
-    return ui_copy_text(text, wParam, lParam);
+    backend_set_text(hwnd, shown.c_str());
+    notify_parent(hwnd, EN_CHANGE);
+    return TRUE;
+}
+
+// IPM_GETADDRESS: the address (a blank field as 0) into the DWORD lParam
+// points at; returns how many fields are not blank. IPM_ISBLANK: nonzero
+// when none is filled.
+LRESULT ip_get_address(const ui_window *w, UINT message, LPARAM lParam)
+{
+    DWORD address;
+    int filled;
+    {
+        std::lock_guard<std::mutex> guard(ui_core().lock);
+        filled = ui_ip_address(w, &address);
+    }
+    if (message == IPM_ISBLANK)
+        return filled == 0;
+    if (lParam)
+        *(DWORD *)lParam = address;
+    return filled;
 }
 
 // EM_SETSEL of an edit: start -1 drops the selection and keeps the caret;
@@ -300,12 +324,18 @@ LRESULT ui_control_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w)
         return 0;
     const bool edit = w->kind == UI_KIND_EDIT;
+    const bool address = w->kind == UI_KIND_IPADDRESS;
     switch (message) {
     case WM_SETTEXT: return control_set_text(hwnd, w.get(), lParam);
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-        if (w->kind == UI_KIND_IPADDRESS)
-            return ip_get_text(w.get(), message, wParam, lParam);
+    case IPM_CLEARADDRESS:
+    case IPM_SETADDRESS:
+        if (address)
+            return ip_set_address(hwnd, w.get(), message == IPM_CLEARADDRESS, lParam);
+        break;
+    case IPM_GETADDRESS:
+    case IPM_ISBLANK:
+        if (address)
+            return ip_get_address(w.get(), message, lParam);
         break;
     case EM_SETSEL: return edit ? edit_set_selection(hwnd, w.get(), wParam, lParam) : 0;
     case EM_REPLACESEL: return edit ? edit_replace_selection(hwnd, w.get(), lParam) : 0;
@@ -365,7 +395,6 @@ bool ui_input_handle(const ui_input *in, MSG *msg)
                 return false;
             if (w->kind == UI_KIND_IPADDRESS) {
                 ui_ip_parse(w.get(), in->text);
-                w->text = ui_ip_display(w.get());
             } else {
                 w->text = in->text ? in->text : "";
                 w->sel_start = w->sel_end = (int)w->text.size();

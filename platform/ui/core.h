@@ -182,11 +182,13 @@ void ui_modal_loop(bool (*done)(void *context), void *context);
 // Ends all waiting sends for hwnd, or for every window of a thread, with 0.
 void ui_fail_sends_locked(ui_thread *t, HWND hwnd);
 
-// The address field's four numbers (-1: blank): set from a text, shown
-// ("" when all blank, blanks empty), and read back (blanks as 0).
+// The address field's four numbers (-1: blank), apart from its window text:
+// set from what the user typed, shown ("" when all blank, blanks empty), and
+// read back as IPM_GETADDRESS gives them (blanks as 0; returns how many are
+// not blank). Lock held.
 void ui_ip_parse(ui_window *w, const char *text);
 std::string ui_ip_display(const ui_window *w);
-std::string ui_ip_text(const ui_window *w);
+int ui_ip_address(const ui_window *w, DWORD *address);
 // WM_GETTEXT's copy: at most max - 1 characters, always terminated.
 LRESULT ui_copy_text(const std::string &text, WPARAM max, LPARAM buffer);
 

@@ -36,10 +36,12 @@
 //     ES_MULTILINE with EM_SETSEL / EM_REPLACESEL / EM_SETREADONLY), "STATIC"
 //     and "SysIPAddress32" (after InitCommonControlsEx) report to their
 //     parent with WM_COMMAND (LOWORD id, HIWORD code, lParam the control).
-//     An edit (and the address field) sends EN_CHANGE synchronously on every
-//     EM_REPLACESEL and user edit, and on WM_SETTEXT unless it is a
-//     multi-line edit (as on Windows), before that call returns; and
-//     EN_SETFOCUS / EN_KILLFOCUS. An owner-drawn button never draws its
+//     An edit sends EN_CHANGE synchronously on every EM_REPLACESEL and user
+//     edit, and a single-line edit also on WM_SETTEXT, before that call
+//     returns (a multi-line edit does not on WM_SETTEXT, as on Windows); and
+//     EN_SETFOCUS / EN_KILLFOCUS. The address field sends them too, its
+//     EN_CHANGE on IPM_SETADDRESS, IPM_CLEARADDRESS and user edits; its
+//     address goes only through the IPM_ messages (below). An owner-drawn button never draws its
 //     text: its parent gets WM_DRAWITEM (ODS_SELECTED while pressed, a DC
 //     whose origin is the button, rcItem (0,0,w,h)) when it is shown,
 //     invalidated, pressed, released and when its text is set.
@@ -439,6 +441,30 @@ inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 
 inline constexpr DWORD ICC_INTERNET_CLASSES = 0x00000800;
+
+// The address control ("SysIPAddress32") takes and gives its address only
+// through these messages; its window text is not the address (WM_SETTEXT
+// and WM_GETTEXT leave the four fields alone, as the real control does).
+//   IPM_CLEARADDRESS  all four fields blank.
+//   IPM_SETADDRESS    lParam: the address as MAKEIPADDRESS makes it.
+//   IPM_GETADDRESS    lParam: a DWORD * that receives the address, a blank
+//                     field as 0; returns how many fields are not blank.
+//   IPM_ISBLANK       nonzero when all four fields are blank.
+// Setting or clearing tells the parent EN_CHANGE, as typing does.
+inline constexpr UINT IPM_CLEARADDRESS = WM_USER + 100;
+inline constexpr UINT IPM_SETADDRESS = WM_USER + 101;
+inline constexpr UINT IPM_GETADDRESS = WM_USER + 102;
+inline constexpr UINT IPM_ISBLANK = WM_USER + 105;
+// The first field in the high byte: MAKEIPADDRESS(192, 0, 2, 10) is
+// 0xC000020A.
+constexpr LPARAM MAKEIPADDRESS(DWORD b1, DWORD b2, DWORD b3, DWORD b4)
+{
+    return (LPARAM)((b1 << 24) + (b2 << 16) + (b3 << 8) + b4);
+}
+constexpr DWORD FIRST_IPADDRESS(DWORD x) { return (x >> 24) & 0xFF; }
+constexpr DWORD SECOND_IPADDRESS(DWORD x) { return (x >> 16) & 0xFF; }
+constexpr DWORD THIRD_IPADDRESS(DWORD x) { return (x >> 8) & 0xFF; }
+constexpr DWORD FOURTH_IPADDRESS(DWORD x) { return x & 0xFF; }
 
 // Predefined cursor and icon (the instance argument is null for these).
 #define IDC_ARROW ((LPCSTR)(uintptr_t)32512)

@@ -209,10 +209,6 @@ bool make_window_record(create_request &req, const std::shared_ptr<ui_thread> &t
         return false;
     if (kind == UI_KIND_EDIT)
         w->readonly = (req.style & ES_READONLY) != 0;
-    if (kind == UI_KIND_IPADDRESS) {
-        ui_ip_parse(w, w->text.c_str());
-        w->text = ui_ip_display(w);
-    }
     thread->loops_ended = false;
     return true;
 }
@@ -256,7 +252,8 @@ bool create_in_backend(ui_window *w, ui_window_desc *desc)
     desc->ex_style = w->ex_style;
     desc->id = w->id;
     desc->class_name = w->class_name.c_str();
-    desc->text = w->text.c_str();
+    // An address field starts blank whatever its window text.
+    desc->text = w->kind == UI_KIND_IPADDRESS ? "" : w->text.c_str();
     desc->menu = w->menu;
     desc->has_background = w->has_background;
     desc->background = w->background;
@@ -574,7 +571,7 @@ int GetWindowTextLengthA(HWND hwnd)
         // its thread: a search thread asks for it once per answer.
         std::lock_guard<std::mutex> guard(ui_core().lock);
         if (!w->proc && !w->destroying)
-            return (int)(w->kind == UI_KIND_IPADDRESS ? ui_ip_text(w.get()).size() : w->text.size());
+            return (int)w->text.size();
     }
     return (int)SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0);
 }
@@ -662,6 +659,8 @@ bool ui_window_query(HWND hwnd, ui_window_info *info)
     info->sel_end = w->sel_end;
     info->has_font = w->has_font;
     info->font = w->font;
+    if (w->kind == UI_KIND_IPADDRESS)
+        snprintf(info->address, sizeof info->address, "%s", ui_ip_display(w).c_str());
     for (int bar = 0; bar < 2; ++bar) {
         info->scroll_min[bar] = w->scroll_min[bar];
         info->scroll_max[bar] = w->scroll_max[bar];

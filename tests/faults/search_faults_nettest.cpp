@@ -64,7 +64,7 @@ TEST_F(SearchFaults, StoppedAndStartedAHundredTimes)
         EXPECT_LE(queries, 1);
 
     click(SEARCH_ID_START_UP);
-    ASSERT_TRUE(pumpUntil([this] { return textOf(child(SEARCH_ID_CURRENT_ADDRESS)) == "127.1.0.6"; }));
+    ASSERT_TRUE(pumpUntil([this] { return addressOf(child(SEARCH_ID_CURRENT_ADDRESS)) == "127.1.0.6"; }));
     click(SEARCH_ID_STOP);
     ASSERT_TRUE(pumpUntil([] { return searchThreadsRunning() == 0; }));
 
@@ -76,7 +76,7 @@ TEST_F(SearchFaults, StoppedAndStartedAHundredTimes)
     EXPECT_EQ(results[0].rfind("127.1.0.3       ", 0), 0u) << results[0];
     // The query under way at Stop still ends, and is the last one.
     EXPECT_EQ(textOf(child(SEARCH_ID_PACKET)), "127.1.0.6 : timeout");
-    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "127.1.0.6");
+    EXPECT_EQ(addressOf(child(SEARCH_ID_CURRENT_ADDRESS)), "127.1.0.6");
     EXPECT_EQ(headless_box_count(), 0);
     EXPECT_EQ(openDescriptors(), descriptors);
     EXPECT_EQ(runningThreads(), threads);

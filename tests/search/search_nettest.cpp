@@ -212,7 +212,7 @@ TEST_F(SearchNet, DownFromFiveLogsFourThreeTwoOneAndThenStops)
     const char *expected[] = {"127.0.0.4", "127.0.0.3", "127.0.0.2", "127.0.0.1"};
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(fields(lines[i])[2], expected[i]);
-    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "127.0.0.0");
+    EXPECT_EQ(addressOf(child(SEARCH_ID_CURRENT_ADDRESS)), "127.0.0.0");
 }
 
 TEST_F(SearchNet, NamesOfTheHostsFileGoToTheFirstField)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "diag/window_font.h"
@@ -13,6 +14,22 @@
 #include "search/search_window.h"
 #include "tests/common/headless_reading.h"
 #include "tests/common/work_folder.h"
+
+// The address an address control holds, read through the control's own
+// messages as the real one must be read; "" for a blank control or none.
+inline std::string addressOf(HWND control)
+{
+    if (control == nullptr || SendMessageA(control, IPM_ISBLANK, 0, 0) != 0)
+        return "";
+    DWORD address = 0;
+    SendMessageA(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+    char text[16];
+    snprintf(text, sizeof text, "%u.%u.%u.%u", static_cast<unsigned>(FIRST_IPADDRESS(address)),
+             static_cast<unsigned>(SECOND_IPADDRESS(address)),
+             static_cast<unsigned>(THIRD_IPADDRESS(address)),
+             static_cast<unsigned>(FOURTH_IPADDRESS(address)));
+    return text;
+}
 
 class SearchWindowFixture : public ::testing::Test {
 protected:

@@ -75,6 +75,11 @@ protected:
     }
 };
 
+struct painted_at {
+    int x, y;
+    const char *text;
+};
+
 // The latest text drawn on the search window at exactly (x, y).
 bool textAt(HWND window, int x, int y, headless_op *found)
 {
@@ -143,8 +148,8 @@ TEST_F(SearchWindow, OpeningShowsTheStartAddressEverywhere)
 {
     ASSERT_NE(open("192.0.2.10"), nullptr);
     EXPECT_EQ(textOf(window), "SearchServers");
-    EXPECT_EQ(textOf(child(SEARCH_ID_START_ADDRESS)), "192.0.2.10");
-    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "192.0.2.10");
+    EXPECT_EQ(addressOf(child(SEARCH_ID_START_ADDRESS)), "192.0.2.10");
+    EXPECT_EQ(addressOf(child(SEARCH_ID_CURRENT_ADDRESS)), "192.0.2.10");
     EXPECT_EQ(textOf(child(SEARCH_ID_HOST_LABEL)), " - ");
     EXPECT_EQ(textOf(child(SEARCH_ID_TIMEOUT_BOX)), " 300");
     EXPECT_STREQ(searchLogName, "192.0.2.10.txt");
@@ -163,6 +168,79 @@ TEST_F(SearchWindow, OpeningShowsTheStartAddressEverywhere)
     EXPECT_TRUE(packet.readonly);
     EXPECT_EQ(headless_box_count(), 0);
 }
+
+// The real address control takes and gives its address only through its
+// address messages: the window sets both controls with IPM_SETADDRESS and
+// reads them with IPM_GETADDRESS, so a window text that disagrees with the
+// fields (the stand-in keeps the two apart, as the real control does) is
+// never what the window shows, looks up or searches from.
+TEST_F(SearchWindow, TheAddressControlsAreSetAndReadThroughTheirAddressMessages)
+{
+    ASSERT_NE(open("192.0.2.10"), nullptr);
+    for (int id : {SEARCH_ID_START_ADDRESS, SEARCH_ID_CURRENT_ADDRESS}) {
+        EXPECT_EQ(addressOf(child(id)), "192.0.2.10") << id;
+        EXPECT_EQ(textOf(child(id)), "") << id;  // no WM_SETTEXT reached it
+    }
+    SetWindowTextA(child(SEARCH_ID_START_ADDRESS), "10.0.0.1");
+    SetWindowTextA(child(SEARCH_ID_CURRENT_ADDRESS), "10.0.0.1");
+    clock_fake_step_ms(1000);
+    ASSERT_TRUE(headless_set_user_text(child(SEARCH_ID_START_ADDRESS), "127.0.5.1"));
+    ASSERT_EQ(label_requests().size(), 2u);
+    EXPECT_EQ(label_requests()[1].text, "127.0.5.1");
+    InvalidateRect(window, nullptr, TRUE);
+    headless_pump();
+    const painted_at labels[] = {
+        {195, 34, "Class A"},
+        {251, 34, "Global"},  // the typed start, not the window text
+        {136, 161, "Class C"},
+        {192, 161, "Global"},  // the current address
+    };
+    for (const painted_at &l : labels) {
+        headless_op op;
+        ASSERT_TRUE(textAt(window, l.x, l.y, &op)) << l.text;
+        EXPECT_STREQ(op.text, l.text);
+    }
+
+    blockAt("127.0.5.2");
+    headless_click(child(SEARCH_ID_START_UP));
+    ASSERT_TRUE(waitBlockedOn("127.0.5.2"));
+    EXPECT_EQ(fake_asked(), (std::vector<std::string>{"127.0.5.2"}));
+    EXPECT_EQ(addressOf(child(SEARCH_ID_CURRENT_ADDRESS)), "127.0.5.2");
+    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "10.0.0.1");
+    EXPECT_STREQ(searchLogName, "192.0.2.10.txt");
+}
+
+// A field left blank reads as 0, as the address control gives it: a blank
+// start field is 0.0.0.0, one with two fields typed is those and two zeros.
+struct blank_case {
+    const char *typed;
+    const char *read;
+    const char *firstAsked;
+};
+
+const blank_case blankCases[] = {
+    {"", "0.0.0.0", "0.0.0.1"},
+    {"10.1", "10.1.0.0", "10.1.0.1"},
+};
+
+class SearchBlankStart : public SearchWindow, public ::testing::WithParamInterface<blank_case> {};
+
+TEST_P(SearchBlankStart, BlankFieldsReadAsZeros)
+{
+    const blank_case &c = GetParam();
+    ASSERT_NE(open("192.0.2.10"), nullptr);
+    clock_fake_step_ms(1000);
+    ASSERT_TRUE(headless_set_user_text(child(SEARCH_ID_START_ADDRESS), c.typed));
+    ASSERT_EQ(label_requests().size(), 2u);
+    EXPECT_EQ(label_requests()[1].text, c.read);
+    blockAt(c.firstAsked);
+    headless_click(child(SEARCH_ID_START_UP));
+    ASSERT_TRUE(waitBlockedOn(c.firstAsked));
+    EXPECT_EQ(addressOf(child(SEARCH_ID_CURRENT_ADDRESS)), c.firstAsked);
+    EXPECT_STREQ(searchLogName, "192.0.2.10.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchBlankStart, ::testing::ValuesIn(blankCases));
 
 struct painted_case {
     int x, y;
@@ -210,7 +288,7 @@ TEST_F(SearchWindow, OneIteration)
 
     EXPECT_EQ(textOf(child(SEARCH_ID_RESULTS)), "192.0.2.15       23 -12ms  3 2 192.0.2.15\n");
     EXPECT_EQ(textOf(child(SEARCH_ID_PACKET)), "192.0.2.16 : timeout");
-    EXPECT_EQ(textOf(child(SEARCH_ID_CURRENT_ADDRESS)), "192.0.2.17");
+    EXPECT_EQ(addressOf(child(SEARCH_ID_CURRENT_ADDRESS)), "192.0.2.17");
     const std::vector<std::string> lines = fileLines("192.0.2.14.txt");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "192.0.2.15 0 192.0.2.15 23       -0.012 3 2 192.0.2.9");

@@ -28,15 +28,16 @@ bool typing_target(HWND hwnd, ui_window_info *info)
     return !info->readonly;
 }
 
+// What the user sees in the field: an address field shows its fields, not
+// its window text.
 std::string current_text(HWND hwnd, const ui_window_info &info)
 {
+    if (info.kind == UI_KIND_IPADDRESS)
+        return info.address;
     int length = GetWindowTextLengthA(hwnd);
     std::string text((size_t)length + 1, '\0');
     int n = GetWindowTextA(hwnd, text.data(), length + 1);
     text.resize((size_t)n);
-    // A blank address field reads back as zeros but shows nothing.
-    if (info.kind == UI_KIND_IPADDRESS && text == "0.0.0.0")
-        text.clear();
     return text;
 }
 

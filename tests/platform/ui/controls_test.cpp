@@ -274,40 +274,145 @@ TEST_F(ControlsTest, StaticShowsItsTextWithoutNotices)
     EXPECT_TRUE(commands().empty());
 }
 
-TEST_F(ControlsTest, AddressFieldNeedsCommonControlsAndReadsDotted)
+// The messages carry Windows' numbers, and the address packs the first
+// field into the high byte, so the program's code means the same on both.
+static_assert(IPM_CLEARADDRESS == WM_USER + 100 && IPM_SETADDRESS == WM_USER + 101 &&
+              IPM_GETADDRESS == WM_USER + 102 && IPM_ISBLANK == WM_USER + 105);
+static_assert(MAKEIPADDRESS(192, 0, 2, 10) == 0xC000020A);
+static_assert(FIRST_IPADDRESS(0xC000020Au) == 192 && SECOND_IPADDRESS(0xC000020Au) == 0 &&
+              THIRD_IPADDRESS(0xC000020Au) == 2 && FOURTH_IPADDRESS(0xC000020Au) == 10);
+
+class AddressFieldTest : public ControlsTest {
+protected:
+    HWND make_address_field(const char *text = "")
+    {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_INTERNET_CLASSES};
+        EXPECT_TRUE(InitCommonControlsEx(&icc));
+        HWND ip = make_control(make_test_window(), "SysIPAddress32", text, 0, 5010);
+        EXPECT_NE(ip, nullptr);
+        return ip;
+    }
+    // IPM_GETADDRESS: the fields that are not blank, and the address.
+    static int get_address(HWND ip, DWORD *address)
+    {
+        *address = 0xDEADBEEF;
+        return (int)SendMessageA(ip, IPM_GETADDRESS, 0, (LPARAM)address);
+    }
+    static std::string shown(HWND ip)
+    {
+        ui_window_info info;
+        return ui_window_query(ip, &info) ? info.address : "?";
+    }
+    // The EN_CHANGE notices of the field since the log was cleared.
+    static int changes(HWND ip)
+    {
+        int n = 0;
+        for (const command &c : commands())
+            n += c.id == 5010 && c.code == EN_CHANGE && c.control == ip;
+        return n;
+    }
+};
+
+TEST_F(AddressFieldTest, NeedsTheCommonControls)
 {
-    HWND w = make_test_window();
     static bool initialised = false;  // once per process, like the program
     if (!initialised) {
-        EXPECT_EQ(make_control(w, "SysIPAddress32", "", 0, 5010), nullptr);
+        EXPECT_EQ(make_control(make_test_window(), "SysIPAddress32", "", 0, 5010), nullptr);
         EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANNOT_FIND_WND_CLASS);
         initialised = true;
     }
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_INTERNET_CLASSES};
-    ASSERT_TRUE(InitCommonControlsEx(&icc));
-    HWND ip = make_control(w, "SysIPAddress32", "", 0, 5010);
-    ASSERT_NE(ip, nullptr);
-    EXPECT_EQ(text_of(ip), "0.0.0.0");
-    struct ip_case {
-        const char *set;
-        const char *read;
+    EXPECT_NE(make_address_field(), nullptr);
+}
+
+TEST_F(AddressFieldTest, SetAndGetAddressRoundTrip)
+{
+    HWND ip = make_address_field();
+    DWORD address;
+    EXPECT_EQ(get_address(ip, &address), 0);  // a new field is blank
+    EXPECT_EQ(address, 0u);
+    EXPECT_NE(SendMessageA(ip, IPM_ISBLANK, 0, 0), 0);
+    struct round_trip {
+        LPARAM set;
+        const char *shown;
     };
-    const ip_case cases[] = {{"192.0.2.10", "192.0.2.10"},
-                             {"10.1", "10.1.0.0"},
-                             {"300.2.3.4", "255.2.3.4"},
-                             {"", "0.0.0.0"},
-                             {"1.2.3.4.5", "1.2.3.4"}};
-    for (const ip_case &c : cases) {
+    const round_trip cases[] = {{MAKEIPADDRESS(192, 0, 2, 10), "192.0.2.10"},
+                                {MAKEIPADDRESS(255, 255, 255, 255), "255.255.255.255"},
+                                {MAKEIPADDRESS(0, 0, 0, 0), "0.0.0.0"},  // four zeros, not blank
+                                {MAKEIPADDRESS(10, 0, 0, 1), "10.0.0.1"}};
+    for (const round_trip &c : cases) {
         clear_log();
-        SetWindowTextA(ip, c.set);
-        EXPECT_EQ(text_of(ip), c.read) << c.set;
-        std::vector<command> cmds = commands();
-        ASSERT_EQ(cmds.size(), 1u) << c.set;
-        EXPECT_EQ(cmds[0].id, 5010);
-        EXPECT_EQ(cmds[0].code, EN_CHANGE);
+        SendMessageA(ip, IPM_SETADDRESS, 0, c.set);
+        EXPECT_EQ(changes(ip), 1) << c.shown;
+        EXPECT_EQ(get_address(ip, &address), 4) << c.shown;
+        EXPECT_EQ(address, (DWORD)c.set) << c.shown;
+        EXPECT_EQ(SendMessageA(ip, IPM_ISBLANK, 0, 0), 0) << c.shown;
+        EXPECT_EQ(shown(ip), c.shown);
     }
-    ASSERT_TRUE(headless_set_user_text(ip, "192.0.2.77"));
-    EXPECT_EQ(text_of(ip), "192.0.2.77");
+    clear_log();
+    SendMessageA(ip, IPM_CLEARADDRESS, 0, 0);
+    EXPECT_EQ(changes(ip), 1);
+    EXPECT_EQ(get_address(ip, &address), 0);
+    EXPECT_EQ(address, 0u);
+    EXPECT_NE(SendMessageA(ip, IPM_ISBLANK, 0, 0), 0);
+    EXPECT_EQ(shown(ip), "");
+}
+
+TEST_F(AddressFieldTest, TypedFieldsCountOnlyWhenFilled)
+{
+    HWND ip = make_address_field();
+    struct typed_case {
+        const char *typed;
+        int filled;
+        DWORD address;  // blank fields as 0
+        const char *shown;
+    };
+    const typed_case cases[] = {
+        {"192.0.2.77", 4, (DWORD)MAKEIPADDRESS(192, 0, 2, 77), "192.0.2.77"},
+        {"10.1", 2, (DWORD)MAKEIPADDRESS(10, 1, 0, 0), "10.1.."},
+        {"10..3.4", 3, (DWORD)MAKEIPADDRESS(10, 0, 3, 4), "10..3.4"},
+        {"300.2.3.4", 4, (DWORD)MAKEIPADDRESS(255, 2, 3, 4), "255.2.3.4"},
+        {"1.2.3.4.5", 4, (DWORD)MAKEIPADDRESS(1, 2, 3, 4), "1.2.3.4"},
+        {"", 0, 0, ""},
+    };
+    for (const typed_case &c : cases) {
+        clear_log();
+        ASSERT_TRUE(headless_set_user_text(ip, c.typed)) << c.typed;
+        EXPECT_EQ(changes(ip), 1) << c.typed;
+        DWORD address;
+        EXPECT_EQ(get_address(ip, &address), c.filled) << c.typed;
+        EXPECT_EQ(address, c.address) << c.typed;
+        EXPECT_EQ(SendMessageA(ip, IPM_ISBLANK, 0, 0) != 0, c.filled == 0) << c.typed;
+        EXPECT_EQ(shown(ip), c.shown);
+    }
+}
+
+TEST_F(AddressFieldTest, WindowTextIsNotTheAddress)
+{
+    // The real control takes its address only through IPM_SETADDRESS: a
+    // creation text or WM_SETTEXT leaves the fields blank and tells nobody,
+    // and WM_GETTEXT does not read them.
+    HWND ip = make_address_field("192.0.2.10");
+    DWORD address;
+    EXPECT_EQ(get_address(ip, &address), 0);
+    SendMessageA(ip, IPM_SETADDRESS, 0, MAKEIPADDRESS(127, 0, 0, 5));
+    clear_log();
+    EXPECT_TRUE(SetWindowTextA(ip, "10.0.0.1"));
+    EXPECT_EQ(changes(ip), 0);
+    EXPECT_EQ(get_address(ip, &address), 4);
+    EXPECT_EQ(address, (DWORD)MAKEIPADDRESS(127, 0, 0, 5));
+    EXPECT_EQ(shown(ip), "127.0.0.5");
+    EXPECT_EQ(text_of(ip), "10.0.0.1");
+    EXPECT_EQ(GetWindowTextLengthA(ip), 8);
+}
+
+TEST_F(AddressFieldTest, OtherControlsIgnoreTheAddressMessages)
+{
+    HWND edit = make_control(make_test_window(), "EDIT", "192.0.2.10", 0, 1033);
+    DWORD address = 7;
+    EXPECT_EQ(SendMessageA(edit, IPM_GETADDRESS, 0, (LPARAM)&address), 0);
+    EXPECT_EQ(address, 7u);
+    SendMessageA(edit, IPM_CLEARADDRESS, 0, 0);
+    EXPECT_EQ(text_of(edit), "192.0.2.10");
 }
 
 TEST_F(ControlsTest, FontIsKeptForTheControl)

@@ -2,8 +2,9 @@
 // a window with the "MainMenu" menu, a push button, an owner-drawn cell
 // painted in (100, 255, 200), a single-line edit, a read-only multi-line
 // edit with both scroll bars and more and longer lines than it shows, a
-// framed static text, an address field, and two edits whose texts begin
-// alike, one short, one far longer than the edit. A timer draws a yellow
+// framed static text, two address fields (one given its address with
+// IPM_SETADDRESS, one only a window text, which leaves it blank), and two
+// edits whose texts begin alike, one short, one far longer than the edit. A timer draws a yellow
 // square through GetDC outside WM_PAINT, as the clocks do. Before its window
 // it makes two windows of default position and size and notes where they
 // were put.
@@ -12,8 +13,9 @@
 // and looks at, the default windows' rectangles and the font's metrics,
 // then runs its loop until its window is gone (menu File > Exit). It exits 0 only when it received exactly
 // what the script's actions must produce: a click on the button, "abc" typed into the edit and, after a
-// Return that leaves the focus there, "d", a click on the cell, Help > About opening a message box that is
-// answered with Return while a worker's SendMessageA and the timer are served, and the Exit command.
+// Return that leaves the focus there, "d", "10.1" typed into the blank address field, a click on the cell,
+// Help > About opening a message box that is answered with Return while a worker's SendMessageA and the
+// timer are served, and the Exit command.
 #include <cstdio>
 #include <cstring>
 #include <atomic>
@@ -33,6 +35,7 @@ constexpr int ID_LABEL = 105;
 constexpr int ID_ADDRESS = 106;
 constexpr int ID_SHORT = 107;
 constexpr int ID_LONG = 108;
+constexpr int ID_BLANK_ADDRESS = 109;
 constexpr int ID_EXIT = 99;
 constexpr int ID_ABOUT = 41;
 constexpr int ID_READ = 2;
@@ -48,6 +51,9 @@ constexpr RECT EDIT_RECT{10, 60, 210, 85};
 constexpr RECT SQUARE_RECT{230, 60, 260, 90};
 constexpr RECT LOG_RECT{10, 100, 210, 170};
 constexpr RECT LABEL_RECT{10, 180, 210, 200};
+constexpr RECT ADDRESS_RECT{10, 210, 150, 235};
+constexpr RECT BLANK_ADDRESS_RECT{160, 210, 300, 235};
+constexpr LPARAM SHOWN_ADDRESS = MAKEIPADDRESS(192, 0, 2, 10);
 constexpr RECT SHORT_RECT{10, 245, 160, 267};
 constexpr RECT LONG_RECT{10, 275, 160, 297};
 // The start both edits share, and the long one's tail.
@@ -60,6 +66,13 @@ struct probe_record {
     HWND cell = nullptr;
     HWND edit = nullptr;
     HWND log = nullptr;
+    HWND address = nullptr;
+    HWND blank_address = nullptr;
+    // What the address fields hold at Exit: fields filled and the address.
+    int shown_fields = -1;
+    DWORD shown = 0;
+    int typed_fields = -1;
+    DWORD typed = 0;
     int clicks = 0;
     int foreign_commands = 0;
     int cell_draws = 0;
@@ -126,7 +139,10 @@ void create_controls(HWND window)
     make_child(window, "STATIC", "host: a&b @ probe", WS_BORDER | SS_LEFT, LABEL_RECT, ID_LABEL);
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&icc);
-    make_child(window, "SysIPAddress32", "", 0, RECT{10, 210, 160, 235}, ID_ADDRESS);
+    probe.address = make_child(window, "SysIPAddress32", "", 0, ADDRESS_RECT, ID_ADDRESS);
+    SendMessageA(probe.address, IPM_SETADDRESS, 0, SHOWN_ADDRESS);
+    probe.blank_address = make_child(window, "SysIPAddress32", "", 0, BLANK_ADDRESS_RECT, ID_BLANK_ADDRESS);
+    SetWindowTextA(probe.blank_address, "192.0.2.10");
     std::string long_text = std::string(SHARED_START) + LONG_TAIL;
     make_child(window, "EDIT", SHARED_START, WS_BORDER | ES_AUTOHSCROLL, SHORT_RECT, ID_SHORT);
     HWND long_edit = make_child(window, "EDIT", "", WS_BORDER | ES_AUTOHSCROLL, LONG_RECT, ID_LONG);
@@ -188,6 +204,8 @@ void say_ready(HWND window)
     printf("places");
     corners(LOG_RECT, "log");
     corners(LABEL_RECT, "label");
+    corners(ADDRESS_RECT, "address");
+    corners(BLANK_ADDRESS_RECT, "blank");
     corners(SHORT_RECT, "short");
     corners(LONG_RECT, "long");
     printf("\n");
@@ -255,9 +273,13 @@ void on_command(HWND window, WPARAM wParam, LPARAM lParam)
         show_box(window);
     } else if (id == ID_EXIT && code == 0 && lParam == 0) {
         ++probe.exit_commands;
+        probe.shown_fields = static_cast<int>(
+            SendMessageA(probe.address, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&probe.shown)));
+        probe.typed_fields = static_cast<int>(
+            SendMessageA(probe.blank_address, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&probe.typed)));
         DestroyWindow(window);
-    } else if (id == ID_LOG || id == ID_ADDRESS || id == ID_SHORT || id == ID_LONG ||
-               (id == ID_EDIT && code == EN_KILLFOCUS)) {
+    } else if (id == ID_LOG || id == ID_ADDRESS || id == ID_BLANK_ADDRESS || id == ID_SHORT ||
+               id == ID_LONG || (id == ID_EDIT && code == EN_KILLFOCUS)) {
         // notices of the other fields
     } else {
         ++probe.foreign_commands;
@@ -384,6 +406,10 @@ int main()
                          0,
                  "the open dialog returned the proposed file with its folder");
     ok &= expect(probe.exit_commands == 1, "menu command 99 (E&xit)");
+    ok &= expect(probe.shown_fields == 4 && probe.shown == static_cast<DWORD>(SHOWN_ADDRESS),
+                 "the address field holds 192.0.2.10 in four fields");
+    ok &= expect(probe.typed_fields == 2 && probe.typed == static_cast<DWORD>(MAKEIPADDRESS(10, 1, 0, 0)),
+                 "\"10.1\" typed into the blank address field fills two fields");
     ok &= expect(probe.foreign_commands == 0, "no other WM_COMMAND");
     printf("probe: %s\n", ok ? "ok" : "failed");
     return ok ? 0 : 1;
