@@ -21,10 +21,6 @@ function(tikora_library name)
   endif()
   add_library(${name} STATIC ${_sources})
   tikora_register_library(${name})
-  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  if(_folder IN_LIST TIKORA_WINDOWS_PENDING)
-    tikora_windows_pending(${name} ${_sources})
-  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TIKORA_WARNINGS})
   if(ARGN)
@@ -92,8 +88,7 @@ endfunction()
 
 # ---- Windows -------------------------------------------------------------------
 # The cross build with mingw-w64 (cmake/mingw-*.cmake). The root CMakeLists
-# sets TIKORA_WINDOWS_PENDING (folders that do not compile for Windows yet)
-# and TIKORA_WINDOWS_TESTS (the tests that run under Wine) before it calls
+# sets TIKORA_WINDOWS_TESTS (the tests that run under Wine) before it calls
 # tikora_windows_setup.
 
 macro(tikora_windows_setup)
@@ -118,21 +113,6 @@ macro(tikora_windows_setup)
   tikora_host_tools()
   set(TIKORA_RESOURCE_SCRIPT ${CMAKE_BINARY_DIR}/resources/tikora.rc)
 endmacro()
-
-# A library of a folder that does not compile for Windows yet. Its sources
-# are also compiled on their own (target windows_pending_sources), without
-# waiting for the libraries it links, so that scripts/build-windows sees
-# every source that fails and not only those of the lowest folder.
-function(tikora_windows_pending name)
-  set_property(GLOBAL APPEND PROPERTY TIKORA_PENDING_LIBRARIES ${name})
-  add_library(${name}_sources OBJECT EXCLUDE_FROM_ALL ${ARGN})
-  target_include_directories(${name}_sources PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name}_sources PRIVATE ${TIKORA_WARNINGS})
-  if(NOT TARGET windows_pending_sources)
-    add_custom_target(windows_pending_sources)
-  endif()
-  add_dependencies(windows_pending_sources ${name}_sources)
-endfunction()
 
 # GoogleTest built from the sources Debian's googletest package ships, with
 # the cross compiler; the names match those of find_package(GTest).
@@ -191,11 +171,9 @@ endfunction()
 # Wine prefix of the run. The tests named there need neither the headless
 # backend nor the POSIX test support of tests/common and tests/sandbox: the
 # real user interface (ui_win32) takes the headless backend's place among
-# the folder's libraries, and the test support is left out. A folder whose
-# other libraries do not all build for Windows yet is left out as a whole.
+# the folder's libraries, and the test support is left out.
 set(TIKORA_POSIX_TEST_SUPPORT test_common sandbox_support)
 function(tikora_windows_tests rel prefix folder_libs)
-  get_property(_pending GLOBAL PROPERTY TIKORA_PENDING_LIBRARIES)
   set(libs)
   foreach(_lib IN LISTS folder_libs)
     if(_lib STREQUAL "ui_headless")
@@ -210,9 +188,8 @@ function(tikora_windows_tests rel prefix folder_libs)
       continue()
     endif()
     foreach(_lib IN LISTS libs)
-      if(_lib IN_LIST _pending OR NOT TARGET ${_lib})
-        message(STATUS "tests/${rel}: left out of the Windows build, ${_lib} does not build there yet")
-        return()
+      if(NOT TARGET ${_lib})
+        message(FATAL_ERROR "tests/${rel}/${_stem} runs on Windows, but ${_lib} is not built there")
       endif()
     endforeach()
     set(_exe ${prefix}_${_stem})
