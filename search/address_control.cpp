@@ -57,9 +57,11 @@ int readAddressControl(HWND control, char *out, size_t size)
     if (control == nullptr)
         return 0;
     DWORD address = 0;
-    const int filled = static_cast<int>(SendMessageA(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)));
+    const int filled =
+        static_cast<int>(SendMessageA(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address)));
     snprintf(out, size, "%u.%u.%u.%u", static_cast<unsigned>(FIRST_IPADDRESS(address)),
-             static_cast<unsigned>(SECOND_IPADDRESS(address)), static_cast<unsigned>(THIRD_IPADDRESS(address)),
+             static_cast<unsigned>(SECOND_IPADDRESS(address)),
+             static_cast<unsigned>(THIRD_IPADDRESS(address)),
              static_cast<unsigned>(FOURTH_IPADDRESS(address)));
     return filled;
 }
