@@ -1,11 +1,10 @@
 // Tests of ntp/packet: the request bytes with the nonce, which datagram
-// answers the request, the reply fields, timestamp conversion, the single
-// reading of the PC clock, and the delay and offset arithmetic with its
-// truncation.
+// answers the request, the reply fields, timestamp conversion, the reading
+// of the real PC clock, and the delay and offset arithmetic with its
+// truncation. No fake clock, so that the Windows build runs them too.
 #include "ntp/packet.h"
 
 #include "platform/clock/clock.h"
-#include "platform/clock/clock_fake.h"
 #include "platform/clock/time_helpers.h"
 
 #include <gtest/gtest.h>
@@ -198,32 +197,9 @@ TEST(NtpArithmetic, DelayBeyondInt32IsTheNearestEnd)
     EXPECT_EQ(ntp_delay_ms(0.0, 1e300), INT32_MAX);
 }
 
-class PcSeconds : public ::testing::Test {
-protected:
-    void TearDown() override { clock_fake_remove(); }
-    // 100-ns units of 1970-01-01 plus the given milliseconds.
-    static uint64_t at_ms(uint64_t ms) { return 116444736000000000ull + ms * 10000u; }
-};
-
-TEST_F(PcSeconds, CutsToTheMillisecond)
+// On the fake clock: pc_seconds_test.
+TEST(PcSeconds, FollowsTheRealClock)
 {
-    clock_fake_install(at_ms(1700000000123ull) + 9999, 0);
-    EXPECT_EQ(pc_seconds(), 1700000000.0 + 0.123);
-}
-
-TEST_F(PcSeconds, ReadsTheClockOnceWhenTheSecondTurns)
-{
-    // Each reading moves the fake clock on by 1 ms: a second reading within
-    // pc_seconds would see the next second and give ...1.999.
-    clock_fake_install(at_ms(1700000000999ull), 0);
-    clock_fake_step_per_read_ms(1);
-    EXPECT_EQ(pc_seconds(), 1700000000.0 + 0.999);
-    EXPECT_EQ(pc_seconds(), 1700000001.0);
-}
-
-TEST_F(PcSeconds, FollowsTheRealClock)
-{
-    clock_fake_remove();
     const double a = pc_seconds();
     FILETIME ft;
     GetSystemTimeAsFileTime(&ft);

@@ -1,14 +1,12 @@
-// Tests of the reply summary: the reference text by stratum and version, the
-// shift, the response time across a wrap of the millisecond counter, and
-// which answers are no time source.
+// Tests of the reply summary: the reference text by stratum and version, and
+// which answers are no time source (the summary on the fake clock:
+// summarize_test). No fake clock, so that the Windows build runs them too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "ntp/reply_summary.h"
-#include "platform/clock/clock.h"
-#include "platform/clock/clock_fake.h"
 
 namespace {
 
@@ -49,48 +47,6 @@ TEST(ReplySummary, ReferenceTextByStratumAndVersion)
         EXPECT_STREQ(ntp_reference_text(c.stratum, c.version, c.refid, text), c.text)
             << "stratum " << c.stratum << " version " << c.version;
     }
-}
-
-class Summarize : public ::testing::Test {
-protected:
-    void SetUp() override { clock_fake_install(133000000000000000ull, 1000); }
-    void TearDown() override { clock_fake_remove(); }
-};
-
-TEST_F(Summarize, FillsTheResultFieldsOnly)
-{
-    ntp_result result{};
-    result.delay = 0;
-    result.offset = 0.25;
-    result.version = 3;
-    result.stratum = 2;
-    result.refid = refidOf(10, 0, 0, 200);
-    result.leap = 3;
-    result.no_transmit = 1;
-    clock_fake_set_tick(1023);
-    const hl_entry summary = ntp_summarize(1000, result);
-    EXPECT_EQ(summary.resp, 23);
-    EXPECT_EQ(summary.shift, -0.25);
-    EXPECT_EQ(summary.vn, 3);
-    EXPECT_EQ(summary.stratum, 2);
-    EXPECT_STREQ(summary.code, "10.0.0.200");
-    EXPECT_EQ(summary.leap, 3);
-    EXPECT_EQ(summary.no_transmit, 1);
-    EXPECT_EQ(summary.shift_from_file, 0);
-    EXPECT_EQ(summary.name, nullptr);
-    EXPECT_STREQ(summary.address, "");
-    EXPECT_EQ(summary.resolve_error, 0);
-    EXPECT_EQ(summary.busy, 0);
-}
-
-TEST_F(Summarize, ResponseTimeAcrossAWrapOfTheCounter)
-{
-    ntp_result result{};
-    result.stratum = 1;
-    clock_fake_set_tick(0x0000000Au);
-    EXPECT_EQ(ntp_summarize(0xFFFFFFF6u, result).resp, 20);
-    clock_fake_set_tick(0xFFFFFFFFu);
-    EXPECT_EQ(ntp_summarize(0xFFFFFFFEu, result).resp, 1);
 }
 
 // Answers that may not set the PC clock, and what the box names as reason.

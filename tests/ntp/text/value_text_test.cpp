@@ -1,8 +1,7 @@
-// Tests of shiftText, stateColour, firstNonDigit, nowFileTime and formatInt.
+// Tests of shiftText, stateColour, firstNonDigit and formatInt (nowFileTime,
+// on the fake clock: now_file_time_test). No fake clock, so that the Windows
+// build runs them too.
 #include "ntp/text/value_text.h"
-
-#include "platform/clock/clock.h"
-#include "platform/clock/clock_fake.h"
 
 #include <gtest/gtest.h>
 
@@ -88,21 +87,6 @@ TEST(FirstNonDigit, Cases)
     for (const DigitCase &c : cases)
         EXPECT_EQ(firstNonDigit(c.text), c.expected) << "«" << c.text << "»";
     EXPECT_EQ(firstNonDigit(nullptr), -1);
-}
-
-class NowFileTime : public testing::Test {
-protected:
-    void TearDown() override { clock_fake_remove(); }
-};
-
-TEST_F(NowFileTime, ReadsTheClockCutToTheMillisecond)
-{
-    // 2024-01-01 00:00:00 UTC in 100-ns units since 1601, plus 123.4567 ms.
-    const uint64_t new_year = 133485408000000000ull;
-    clock_fake_install(new_year + 1234567, 1000);
-    EXPECT_EQ(nowFileTime(), new_year + 1230000);
-    clock_fake_step_ms(1500);
-    EXPECT_EQ(nowFileTime(), new_year + 1230000 + 15000000);
 }
 
 TEST(FormatInt, Cases)
