@@ -58,15 +58,18 @@ function(tikora_check_library_order)
   endforeach()
 endfunction()
 
-# tikora_tests(LIBS lib...): one executable per test file of this folder.
+# tikora_tests(LIBS lib... [CHRONYD]): one executable per test file of this
+# folder. CHRONYD: in the Windows build the folder's net tests find chronyd
+# answering on 127.0.0.0/8 of their sandbox (in-wine --chronyd), since a
+# program under Wine cannot start it; the Linux ones start their own.
 function(tikora_tests)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "CHRONYD" "" "LIBS" ${ARGN})
   file(GLOB _unit CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   file(GLOB _net CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_nettest.cpp)
   file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _prefix "${_rel}")
   if(WIN32)
-    tikora_windows_tests(${_rel} ${_prefix} "${T_LIBS}" ${_unit} ${_net})
+    tikora_windows_tests(${_rel} ${_prefix} "${T_LIBS}" "${T_CHRONYD}" ${_unit} ${_net})
     return()
   endif()
   foreach(_src IN LISTS _unit _net)
@@ -172,8 +175,9 @@ endfunction()
 # backend nor the POSIX test support of tests/common and tests/sandbox: the
 # real user interface (ui_win32) takes the headless backend's place among
 # the folder's libraries, and the test support is left out.
+# With chronyd true, each net test runs with chronyd answering in its sandbox.
 set(TIKORA_POSIX_TEST_SUPPORT test_common sandbox_support)
-function(tikora_windows_tests rel prefix folder_libs)
+function(tikora_windows_tests rel prefix folder_libs chronyd)
   set(libs)
   foreach(_lib IN LISTS folder_libs)
     if(_lib STREQUAL "ui_headless")
@@ -198,11 +202,15 @@ function(tikora_windows_tests rel prefix folder_libs)
     target_include_directories(${_exe} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${_exe} PRIVATE ${libs} GTest::gtest_main Threads::Threads)
     if(CMAKE_CROSSCOMPILING_EMULATOR)
-      add_test(NAME ${_exe} COMMAND ${_exe})
       if(_src MATCHES "_nettest\\.cpp$")
         set(_label net)
       else()
         set(_label unit)
+      endif()
+      if(chronyd AND _label STREQUAL "net")
+        add_test(NAME ${_exe} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --chronyd $<TARGET_FILE:${_exe}>)
+      else()
+        add_test(NAME ${_exe} COMMAND ${_exe})
       endif()
       set_tests_properties(${_exe} PROPERTIES LABELS "${_label};wine" TIMEOUT 300
         FIXTURES_REQUIRED wine_prefix)

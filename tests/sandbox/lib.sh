@@ -107,6 +107,21 @@ lib_poll() {
   return 1
 }
 
+# within SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds (returns 0) or SECONDS of real time have passed (returns 1, after
+# one last try), however long each try takes on a busy machine.
+within() {
+  lib_deadline=$(($(date +%s) + $1))
+  shift
+  while ! "$@"; do
+    if [ "$(date +%s)" -ge "$lib_deadline" ]; then
+      "$@"
+      return
+    fi
+    sleep 0.1
+  done
+}
+
 # start_app PROGRAM ARGS...: runs the program in the background, its output
 # in app_log; app_pid is its pid.
 start_app() {
@@ -130,6 +145,19 @@ finish() {
 stop_app() {
   end_process "$app_pid"
   app_pid=""
+}
+
+# own_pid_namespace SCRIPT ARGS...: runs SCRIPT with ARGS again in a process
+# namespace of its own, unless it already runs in one made so. Wine starts
+# service processes that leave their parent; should the script be killed
+# before it could end them, the system ends them with the namespace.
+own_pid_namespace() {
+  if [ "${TIKORA_OWN_PIDS:-}" != "$(readlink /proc/self/ns/mnt)" ]; then
+    # --mount-proc makes a mount namespace too, inside the sandbox's; the
+    # mark names it, so that the stage inside knows it is there.
+    exec unshare --pid --fork --kill-child --mount-proc --propagation private \
+      sh -c 'TIKORA_OWN_PIDS=$(readlink /proc/self/ns/mnt) exec "$0" "$@"' "$@"
+  fi
 }
 
 # ---- Servers ---------------------------------------------------------------
@@ -194,6 +222,17 @@ wait_window() {
 # shown_window TITLE: the same without waiting.
 shown_window() {
   xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+# await_window VAR TITLE SECONDS WHY: waits up to SECONDS of real time for a
+# visible window whose whole title matches TITLE and puts its id into the
+# variable VAR; fails with WHY if none came.
+await_window() {
+  within "$3" lib_window_shown "$2" || fail "$4"
+  eval "$1=\$lib_id"
+}
+lib_window_shown() {
+  lib_id=$(shown_window "$1")
+  [ -n "$lib_id" ]
 }
 # window_gone TITLE: true when no visible window has this title.
 window_gone() {
@@ -301,6 +340,68 @@ search_layout() {
   client_top=$((lib_top - (8 + H + T)))
 }
 
+# colour_runs SHOT Y COLOUR: the runs of pixels of COLOUR (#RRGGBB) on row Y
+# of $shots/SHOT.png, one "FIRST LAST" (x, inclusive) a line, left to right.
+colour_runs() {
+  convert "$shots/$1.png" -crop "${screen_w}x1+0+$2" -depth 8 txt:- | grep -i "$3" |
+    awk -F'[,:]' '{ x = $1; if (x != last + 1) { if (first != "") print first, last; first = x } last = x }
+                  END { if (first != "") print first, last }'
+}
+# colour_height SHOT X Y COLOUR: how many pixels of COLOUR column X of
+# $shots/SHOT.png holds from row Y down without a break.
+colour_height() {
+  convert "$shots/$1.png" -crop "1x$((screen_h - $3))+$2+$3" -depth 8 txt:- | grep -i "$4" |
+    awk -F'[,:]' '$2 != NR - 1 { exit } { n = NR } END { print n + 0 }'
+}
+
+# wine_main_layout WINDOW SHOT: main_layout for a main window of the Windows
+# build under Wine, whose X window is the window without the frame a window
+# manager would draw (and none draws it here) but with Wine's own menu bar
+# and borders, so that its size tells nothing exact. Everything comes from
+# the screenshot SHOT instead: the header's labels on (160,160,255), drawn
+# H high, "DNS" at x 10 and "NTP HOST" at 10W + 10 of the client area, the
+# line 4H + 10 below its top.
+wine_main_layout() {
+  geometry "$1"
+  lib_shot=$2
+  shot "$lib_shot"
+  lib_top=$(mark_y "$lib_shot" $((X + 16)) "$Y" "$HEIGHT")
+  [ -n "$lib_top" ] || fail "no header line of the main window in the screenshot $lib_shot"
+  lib_runs=$(colour_runs "$lib_shot" "$lib_top" '#A0A0FF' | head -n 2 | cut -d' ' -f1 | tr '\n' ' ')
+  # shellcheck disable=SC2086
+  set -- $lib_runs
+  [ $# = 2 ] || fail "the header line of the screenshot $lib_shot shows no DNS and NTP HOST labels"
+  client_left=$(($1 - 10))
+  W=$((($2 - $1) / 10))
+  H=$(colour_height "$lib_shot" "$1" "$lib_top" '#A0A0FF')
+  [ "$W" -gt 0 ] && [ "$H" -gt 0 ] || fail "no layout found in the screenshot $lib_shot"
+  RH=$((H + H / 3))
+  client_top=$((lib_top - 4 * H - 10))
+}
+# wine_search_layout WINDOW SHOT: the same for a search window under Wine,
+# from its labels on (160,160,255): "Start IP" at (10, 8 + H + T), H high,
+# and "LogFile" at (10, 8 + 4H + 4T) with the log's name at 8W + 10 beside
+# it; sets W, H, T, client_left and client_top.
+wine_search_layout() {
+  geometry "$1"
+  lib_shot=$2
+  shot "$lib_shot"
+  lib_top=$(mark_y "$lib_shot" $((X + 16)) "$Y" "$HEIGHT")
+  [ -n "$lib_top" ] || fail "no Start IP label of the search window in the screenshot $lib_shot"
+  lib_first=$(colour_runs "$lib_shot" "$lib_top" '#A0A0FF' | head -n 1 | cut -d' ' -f1)
+  H=$(colour_height "$lib_shot" "$lib_first" "$lib_top" '#A0A0FF')
+  [ "$H" -gt 0 ] || fail "no Start IP label in the screenshot $lib_shot"
+  T=$((H / 3))
+  lib_log=$((lib_top + 3 * H + 3 * T))
+  lib_runs=$(colour_runs "$lib_shot" "$lib_log" '#A0A0FF' | head -n 2 | cut -d' ' -f1 | tr '\n' ' ')
+  # shellcheck disable=SC2086
+  set -- $lib_runs
+  [ $# = 2 ] || fail "the search window of the screenshot $lib_shot shows no LogFile label and name"
+  W=$((($2 - $1) / 8))
+  client_left=$(($1 - 10))
+  client_top=$((lib_top - 8 - H - T))
+}
+
 # ---- Wine ------------------------------------------------------------------------
 
 # start_wine FOLDER [TEMPLATE]: a Wine of our own, inside the sandbox only: a
@@ -314,7 +415,9 @@ search_layout() {
 # a display (start_xvfb) the programs run without X.
 start_wine() {
   require_sandbox start_wine
-  lib_wine_folder=$1
+  # Wine takes only an absolute WINEPREFIX.
+  mkdir -p "$1"
+  lib_wine_folder=$(cd "$1" && pwd)
   wine=${TIKORA_WINE:-/usr/lib/wine/wine64}
   lib_wineserver=${TIKORA_WINESERVER:-/usr/lib/wine/wineserver64}
   [ -x "$wine" ] || fail "no Wine loader at $wine (Debian package wine64)"
