@@ -307,6 +307,15 @@ mark_y() {
   if [ -n "$lib_y" ]; then echo $(($3 + lib_y)); fi
 }
 
+# labels_drawn SHOT: takes the screenshot SHOT and is true once it shows the
+# labels on (160,160,255) of the window of the last geometry (the main
+# window's header line, the search window's "Start IP"), drawn from 10 to
+# the right of the client area's left edge.
+labels_drawn() {
+  shot "$1"
+  [ -n "$(mark_y "$1" $((X + 16)) "$Y" "$HEIGHT")" ]
+}
+
 # ---- Window layouts ------------------------------------------------------------
 
 # main_layout WINDOW SHOT: for a main window, takes the screenshot SHOT and

@@ -64,12 +64,6 @@ dark_pixels() {
 cell_has_text() {
   [ "$(dark_pixels "$1" $((client_left + $2 + 2)) $((client_top + $4 - RH / 2 + 3)) $(($3 - 4)) $((RH - 6)))" -ge 12 ]
 }
-# labels_drawn SHOT: true once the labels on (160,160,255) of the window of
-# the last geometry are on the screen.
-labels_drawn() {
-  shot "$1"
-  [ -n "$(mark_y "$1" $((X + 16)) "$Y" "$HEIGHT")" ]
-}
 # ended_within SECONDS: waits for the program to end, then its exit code
 # must be 0.
 ended_within() {
