@@ -188,17 +188,23 @@ lib_chronyd_answers() {
 }
 
 # start_xvfb FIRST WIDTHxHEIGHT LOG: an Xvfb of our own (no TCP) on the
-# first display number from FIRST + $$ % 50 on that is free and whose server
-# starts, eight tries; exports DISPLAY and sets screen_w and screen_h.
+# first display number from a random one of FIRST to FIRST + 49 on that is
+# free and whose server starts, eight tries; exports DISPLAY and sets
+# screen_w and screen_h.
 start_xvfb() {
-  lib_n=$(($1 + $$ % 50))
+  # Not from the pid, which is the same small number in every process
+  # namespace of its own (own_pid_namespace).
+  lib_n=$(($1 + $(od -An -N1 -tu1 /dev/urandom) % 50))
   screen_w=${2%x*}
   screen_h=${2#*x}
   for lib_attempt in 1 2 3 4 5 6 7 8; do
     if [ ! -e "/tmp/.X$lib_n-lock" ] && [ ! -e "/tmp/.X11-unix/X$lib_n" ]; then
       Xvfb ":$lib_n" -screen 0 "${2}x24" -nolisten tcp >"$3" 2>&1 &
       xvfb_pid=$!
-      if poll_while "$xvfb_pid" 50 xdpyinfo -display ":$lib_n" >/dev/null 2>&1; then
+      # A server that lost the display to another one started at the same
+      # moment ends at once; the display that answers is then not ours.
+      if poll_while "$xvfb_pid" 50 xdpyinfo -display ":$lib_n" >/dev/null 2>&1 && sleep 0.2 &&
+        ! ended "$xvfb_pid"; then
         DISPLAY=":$lib_n"
         export DISPLAY
         return 0
