@@ -393,10 +393,10 @@ wine_main_layout() {
   RH=$((H + H / 3))
   client_top=$((lib_top - 4 * H - 10))
 }
-# wine_search_layout WINDOW SHOT: the same for a search window under Wine,
-# from its labels on (160,160,255): "Start IP" at (10, 8 + H + T), H high,
-# and "LogFile" at (10, 8 + 4H + 4T) with the log's name at 8W + 10 beside
-# it; sets W, H, T, client_left and client_top.
+# wine_search_layout WINDOW SHOT: the same for a search window under Wine:
+# "Start IP" on (160,160,255) at (10, 8 + H + T), H high, and in the result
+# list's heading on (100,255,200) "resp" at (16W + 10, 8 + 12H + 6T); sets
+# W, H, T, client_left and client_top.
 wine_search_layout() {
   geometry "$1"
   lib_shot=$2
@@ -407,14 +407,13 @@ wine_search_layout() {
   H=$(colour_height "$lib_shot" "$lib_first" "$lib_top" '#A0A0FF')
   [ "$H" -gt 0 ] || fail "no Start IP label in the screenshot $lib_shot"
   T=$((H / 3))
-  lib_log=$((lib_top + 3 * H + 3 * T))
-  lib_runs=$(colour_runs "$lib_shot" "$lib_log" '#A0A0FF' | head -n 2 | cut -d' ' -f1 | tr '\n' ' ')
-  # shellcheck disable=SC2086
-  set -- $lib_runs
-  [ $# = 2 ] || fail "the search window of the screenshot $lib_shot shows no LogFile label and name"
-  W=$((($2 - $1) / 8))
-  client_left=$(($1 - 10))
+  client_left=$((lib_first - 10))
   client_top=$((lib_top - 8 - H - T))
+  # The heading: "     I  P      " at 4W, then "resp".
+  lib_resp=$(colour_runs "$lib_shot" $((client_top + 8 + 12 * H + 6 * T)) '#64FFC8' | sed -n 2p | cut -d' ' -f1)
+  [ -n "$lib_resp" ] || fail "the search window of the screenshot $lib_shot shows no resp heading"
+  W=$(((lib_resp - client_left - 10) / 16))
+  [ "$W" -gt 0 ] || fail "no layout found in the screenshot $lib_shot"
 }
 
 # ---- Wine ------------------------------------------------------------------------
