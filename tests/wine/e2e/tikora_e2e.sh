@@ -7,9 +7,10 @@
 #     checked at once, and the row shows the answer; File > Save(overwrite)
 #     replaces the ntphosts.txt there with its line (CR LF, as Windows text
 #     files have it); File > Exit ends the program.
-#   - tikora.exe -s 127.0.0.1 opens the search window; Start(UP) logs every
-#     answering address upwards into 127.0.0.1.txt, the result list and the
-#     current-address field show the search; Stop, File > Exit.
+#   - tikora.exe -s 127.0.0.1 opens the search window with the start address
+#     in both address fields; Start(UP) logs every answering address upwards
+#     into 127.0.0.1.txt, the result list shows the answers and the
+#     current-address field follows the search; Stop, File > Exit.
 # Positions come from the layout and the screen, as in the Linux end-to-end
 # tests; under Wine the X window is the window without the frame a window
 # manager would draw, and the menus are Win32 menus, reached by their keys.
@@ -166,14 +167,10 @@ has_lines() { [ "$(lines "$1")" -ge "$2" ]; }
 address_shown() {
   [ "$(dark_pixels "$1" "$2" "$3" "$4" "$current_h")" -ge 40 ]
 }
-if address_shown before "$start_field_x" "$start_field_y" $((16 * W - 6)); then
-  fields=shown
-  address_shown before "$current_x" "$current_y" "$current_w" || fail "the current-address field is blank at the start"
-else
-  # The address control of the Windows build takes no text by WM_SETTEXT.
-  fields=blank
-  echo "tikora_e2e: note: the address fields stay blank"
-fi
+address_shown before "$start_field_x" "$start_field_y" $((16 * W - 6)) ||
+  fail "the start-address field is blank at the start (screenshot before.png)"
+address_shown before "$current_x" "$current_y" "$current_w" ||
+  fail "the current-address field is blank at the start (screenshot before.png)"
 click_client "$start_x" "$button_y"
 # Past ntp-d.test on 127.0.0.8.
 within 60 has_lines 127.0.0.1.txt 10 || fail "Start(UP): $(lines 127.0.0.1.txt) answers logged in 60 s"
@@ -182,10 +179,8 @@ crop running current-a "$current_x" "$current_y" "$current_w" "$current_h"
 sleep 1
 shot running-later
 crop running-later current-b "$current_x" "$current_y" "$current_w" "$current_h"
-if [ "$fields" = shown ]; then
-  address_shown running "$current_x" "$current_y" "$current_w" || fail "the current-address field is blank while searching"
-  [ "$(differ current-a current-b)" != 0 ] || fail "the current-address field did not change while searching"
-fi
+address_shown running "$current_x" "$current_y" "$current_w" || fail "the current-address field is blank while searching"
+[ "$(differ current-a current-b)" != 0 ] || fail "the current-address field did not follow the search"
 click_client "$stop_x" "$button_y"
 # The search thread ends after the query under way: the log then stays.
 log_still() {
