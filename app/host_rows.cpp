@@ -156,7 +156,10 @@ static SIZE textSize(HDC dc, const char *text)
 }
 
 // A narrower font of the cell's face in which text takes at most room
-// pixels, or null when even one of two thirds of the width does not do.
+// pixels, or null when even one of half the width does not do. Half, not
+// more: in a proportional face capitals are much wider than the average
+// character the columns are measured in, and "DEL" in Windows' system
+// font needs about three fifths of the width to fit its cell.
 static HFONT fittingFont(HDC dc, const char *text, int room)
 {
     TEXTMETRICA tm{};
@@ -164,7 +167,7 @@ static HFONT fittingFont(HDC dc, const char *text, int room)
     SIZE full = textSize(dc, text);
     if (full.cx <= 0 || tm.tmAveCharWidth <= 0)
         return nullptr;
-    const int smallest = (2 * tm.tmAveCharWidth + 2) / 3;
+    const int smallest = (tm.tmAveCharWidth + 1) / 2;
     for (int width = tm.tmAveCharWidth * room / full.cx; width >= smallest && width > 0; width--) {
         LOGFONTA font{};
         font.lfWidth = width;
