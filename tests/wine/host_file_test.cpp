@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/windows_folder.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -26,17 +28,11 @@ protected:
 
     void SetUp() override
     {
-        char temp[MAX_PATH];
-        ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
         char here[MAX_PATH];
         ASSERT_NE(GetCurrentDirectoryA(sizeof here, here), 0u);
         previous = here;
-        for (unsigned k = GetTickCount();; k++) {
-            folder = std::string(temp) + "tikora-hostfile-" + std::to_string(k);
-            if (CreateDirectoryA(folder.c_str(), nullptr))
-                break;
-            ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-        }
+        folder = windows_make_temp_folder("tikora-hostfile-");
+        ASSERT_FALSE(folder.empty());
         ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
         initHl();
     }
@@ -44,26 +40,10 @@ protected:
     {
         initHl();
         SetCurrentDirectoryA(previous.c_str());
-        for (const std::string &name : files())
-            DeleteFileA((folder + "\\" + name).c_str());
-        RemoveDirectoryA(folder.c_str());
+        windows_remove_folder(folder);
     }
 
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return names;
-        do {
-            const std::string name = found.cFileName;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-        return names;
-    }
+    std::vector<std::string> files() const { return windows_folder_names(folder); }
 
     // The file's bytes as they are on the disk.
     static std::string bytes(const char *name)

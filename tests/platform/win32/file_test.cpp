@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/windows_folder.h"
 #include "platform/file/file.h"
 #include "platform/file/file_fake.h"
 
@@ -21,47 +22,20 @@ class WindowsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char temp[MAX_PATH];
-        ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
-        for (int k = 0; folder.empty(); k++) {
-            const std::string name = std::string(temp) + "tikora-file-" +
-                                     std::to_string(GetCurrentProcessId()) + "-" + std::to_string(k);
-            if (CreateDirectoryA(name.c_str(), nullptr))
-                folder = name;
-            else
-                ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-        }
+        folder = windows_make_temp_folder("tikora-file-");
+        ASSERT_FALSE(folder.empty());
         file_fake_step_hook(nullptr);
     }
 
     void TearDown() override
     {
         file_fake_step_hook(nullptr);
-        for (const std::string &name : names()) {
-            SetFileAttributesA(path(name).c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(path(name).c_str());
-        }
-        RemoveDirectoryA(folder.c_str());
+        windows_remove_folder(folder);
     }
 
     std::string path(const std::string &name) const { return folder + "\\" + name; }
 
-    // The names in the folder, in the order the system lists them.
-    std::vector<std::string> names() const
-    {
-        std::vector<std::string> found;
-        WIN32_FIND_DATAA entry;
-        const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE)
-            return found;
-        do {
-            const std::string name = entry.cFileName;
-            if (name != "." && name != "..")
-                found.push_back(name);
-        } while (FindNextFileA(search, &entry));
-        FindClose(search);
-        return found;
-    }
+    std::vector<std::string> names() const { return windows_folder_names(folder); }
 
     std::string read(const std::string &name) const
     {
