@@ -2,6 +2,7 @@
 // usage lines are drawn, and that closing the usage window ends its loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "app/about_box.h"
@@ -16,13 +17,16 @@ TEST(UsageWindow, DrawsItsThreeLinesAndEndsWhenClosed)
     // The window runs its own loop on this thread; the user closes it from
     // outside once it has been painted.
     std::thread user([] {
+        // A deadline of real time, not a count of tries, which a busy
+        // machine under the sanitizers can overrun.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         HWND help = nullptr;
-        for (int k = 0; k < 2000 && !help; k++) {
+        while (!help && std::chrono::steady_clock::now() < deadline) {
             help = headless_find_window("Help");
             if (!help)
                 Sleep(1);
         }
-        for (int k = 0; k < 2000 && !headless_find_text("usage:", nullptr); k++)
+        while (!headless_find_text("usage:", nullptr) && std::chrono::steady_clock::now() < deadline)
             Sleep(1);
         if (help)
             headless_close(help);
