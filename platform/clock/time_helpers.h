@@ -1,8 +1,9 @@
 // platform/clock/time_helpers: our own time helpers beside the Windows clock
 // calls of platform/clock/clock.h — FILETIME as one 64-bit count, the range
 // check of a SYSTEMTIME, and the system time at the finest resolution the
-// system offers. Both builds have them: the POSIX clock (time_convert.cpp,
-// clock.cpp) and the Windows one (platform/win32/win32_clock.cpp).
+// system offers. Both builds compile the first two from time_helpers.cpp;
+// the precise reading is the POSIX clock's (clock.cpp) or the Windows one's
+// (platform/win32/win32_clock.cpp).
 #pragma once
 
 #include "platform/clock/clock.h"
